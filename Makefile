@@ -1,0 +1,36 @@
+# Entry points: `make demo`, `make test`, `make bench`, `make fuzz`.
+JOBS ?= $(shell nproc)
+TEST_DIR  := build/test
+REL_DIR   := build/release
+FUZZ_DIR  := build/fuzz
+
+.PHONY: deps demo test bench fuzz clean
+
+deps:
+	@scripts/install-deps
+
+$(REL_DIR)/build.ninja: | deps
+	cmake -S . -B $(REL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+$(TEST_DIR)/build.ninja: | deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
+
+demo: deps $(REL_DIR)/build.ninja
+	cmake --build $(REL_DIR) -j $(JOBS)
+	scripts/demo $(REL_DIR)
+
+test: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps $(REL_DIR)/build.ninja
+	cmake --build $(REL_DIR) -j $(JOBS)
+	scripts/bench $(REL_DIR)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	scripts/fuzz $(FUZZ_DIR)
+
+clean:
+	rm -rf build

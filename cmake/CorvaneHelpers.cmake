@@ -1,0 +1,31 @@
+include(GoogleTest)
+
+# corvane_add_test(NAME SOURCES src... LIBS lib...)
+# One GoogleTest program; every test case becomes a CTest test.
+function(corvane_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "CORVANE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/${name}.reg.unused")
+endfunction()
+
+# corvane_add_bench(NAME SOURCES src... LIBS lib...)
+function(corvane_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# corvane_add_fuzzer(NAME SOURCES src... LIBS lib...): built only with -DCORVANE_FUZZ=ON
+function(corvane_add_fuzzer name)
+  if(NOT CORVANE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()

@@ -1,0 +1,64 @@
+#pragma once
+// Base of every block covered by a digital signature: the two certificates
+// that verify it, its Signature, Validation and the per-field Error flag.
+#include <memory>
+#include <utility>
+
+#include "Bytes.h"
+#include "Certificate.h"
+#include "Signature.h"
+#include "TachoError.h"
+
+namespace VYTachoData {
+
+class SignedBlock {
+public:
+    virtual ~SignedBlock() = default;
+
+    void setMemberStateCertificate(std::shared_ptr<Certificate> certificate) { memberState_ = std::move(certificate); }
+    std::shared_ptr<VYTachoData::Signature> Signature() const { return signature_; }
+    bool Validation() const { return validation_; }
+    bool Error() const { return error_; }
+
+protected:
+    // Verifies signedData against Signature with the two certificates held;
+    // false when either is missing or anything fails.
+    void Validate(ByteView signedData);
+
+    // Decodes one field; error 380 leaves the field as it was, sets Error and
+    // lets decoding go on. Other errors pass.
+    template <class Decode>
+    void Field(Decode&& decode) {
+        try {
+            std::forward<Decode>(decode)();
+        } catch (const TachoError& e) {
+            if (e.Number() != kInvalidPropertyValue) throw;
+            error_ = true;
+        }
+    }
+    // Raises 380 once when any field failed.
+    void RaiseIfError() const {
+        if (error_) throw TachoError(kInvalidPropertyValue, "a field of the block failed its check");
+    }
+    void SetError() { error_ = true; }
+
+    std::shared_ptr<Certificate> memberState_;
+    std::shared_ptr<Certificate> equipment_;
+    std::shared_ptr<VYTachoData::Signature> signature_ = std::make_shared<VYTachoData::Signature>();
+    bool validation_ = false;
+    bool error_ = false;
+};
+
+// Blocks of a vehicle-unit download.
+class VuSignedBlock : public SignedBlock {
+public:
+    void setVUCertivicate(std::shared_ptr<Certificate> certificate) { equipment_ = std::move(certificate); }
+};
+
+// Elementary files of a card.
+class CardSignedBlock : public SignedBlock {
+public:
+    void setCardCertificate(std::shared_ptr<Certificate> certificate) { equipment_ = std::move(certificate); }
+};
+
+}  // namespace VYTachoData

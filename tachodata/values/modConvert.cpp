@@ -1,0 +1,108 @@
+#include "modConvert.h"
+
+#include <algorithm>
+
+#include "TachoError.h"
+
+namespace VYTachoData::modConvert {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::int32_t StringToLong(ByteView bytes) {
+    if (bytes.empty() || bytes.size() > 4) throw TachoError(kInvalidPropertyValue, "StringToLong takes 1 to 4 bytes");
+    std::uint32_t value = 0;
+    for (auto b : bytes) value = (value << 8) | b;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t HexToLong(std::string_view hex) {
+    if (hex.empty() || hex.size() > 8) throw TachoError(kInvalidPropertyValue, "HexToLong takes 1 to 8 digits");
+    std::uint32_t value = 0;
+    for (char c : hex) {
+        int d = HexDigit(c);
+        if (d < 0) throw TachoError(kInvalidPropertyValue, "not a hexadecimal digit");
+        value = (value << 4) | static_cast<std::uint32_t>(d);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::string StringToHex(ByteView bytes) {
+    std::string out(bytes.size() * 2, '0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = kHex[bytes[i] >> 4];
+        out[2 * i + 1] = kHex[bytes[i] & 0x0F];
+    }
+    return out;
+}
+
+Bytes HexToString(std::string_view hex) {
+    if (hex.size() % 2 != 0) throw TachoError(kInvalidPropertyValue, "odd number of hexadecimal digits");
+    Bytes out(hex.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) throw TachoError(kInvalidPropertyValue, "not a hexadecimal digit");
+        out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+    }
+    return out;
+}
+
+Bytes StringToByteArray(ByteView bytes) { return Bytes(bytes.begin(), bytes.end()); }
+
+std::string LongToHex(std::int32_t value) {
+    auto v = static_cast<std::uint32_t>(value);
+    std::string out(8, '0');
+    for (int i = 7; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = kHex[v & 0x0F];
+    return out;
+}
+
+std::string TrimString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != '\0'; });
+    auto first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    auto last = out.find_last_not_of(' ');
+    return out.substr(first, last - first + 1);
+}
+
+Bytes LongToString(std::int32_t value) {
+    auto v = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (char ch : latin1) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string BytesToText(ByteView bytes) {
+    return Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool IsGerman(std::string_view language) {
+    return language.size() == 2 && (language[0] == 'D' || language[0] == 'd') &&
+           (language[1] == 'E' || language[1] == 'e');
+}
+
+}  // namespace VYTachoData::modConvert
