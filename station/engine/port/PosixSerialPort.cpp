@@ -1,0 +1,96 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "SerialPort.h"
+
+namespace corvane::engine {
+namespace {
+
+speed_t SpeedFor(int baud) {
+    switch (baud) {
+        case 1200: return B1200;
+        case 2400: return B2400;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 115200: return B115200;
+        case 230400: return B230400;
+        default: return B0;
+    }
+}
+
+}  // namespace
+
+std::string PosixSerialPort::DevicePath(const std::string& portName) {
+    if (portName.empty() || portName.find('/') != std::string::npos) return portName;
+    return "/dev/" + portName;
+}
+
+int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
+    Close();
+    if (device.empty()) return kOpenNoPath;
+    fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return kOpenDevice;
+
+    termios tio{};
+    speed_t speed = SpeedFor(baud);
+    bool ok = speed != B0 && ::tcgetattr(fd_, &tio) == 0;
+    if (ok) {
+        ::cfmakeraw(&tio);
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
+        tio.c_cflag |= CS8 | CLOCAL | CREAD;
+        tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+        if (parity != Parity::None) {
+            tio.c_cflag |= PARENB | (parity == Parity::Odd ? PARODD : 0);
+            tio.c_iflag |= INPCK;
+        }
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        ok = ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0 &&
+             ::tcsetattr(fd_, TCSANOW, &tio) == 0;
+    }
+    if (!ok) {
+        Close();
+        return kOpenLineSettings;
+    }
+    // DTR and RTS off; a pseudo-terminal has no modem lines, so failure is fine.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd_, TIOCMBIC, &lines);
+    return kOpenOk;
+}
+
+void PosixSerialPort::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void PosixSerialPort::WriteByte(std::uint8_t byte) {
+    if (fd_ < 0) return;
+    for (;;) {
+        ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1) return;
+        if (n < 0 && errno == EINTR) continue;
+        // Output queue full: wait a while for room, then give the byte up
+        // (a peer that reads nothing must not hang the engine).
+        pollfd pfd{fd_, POLLOUT, 0};
+        if (n < 0 && errno == EAGAIN && ::poll(&pfd, 1, 1000) > 0) continue;
+        return;
+    }
+}
+
+int PosixSerialPort::ReadByte() {
+    if (fd_ < 0) return -1;
+    int queued = 0;
+    if (::ioctl(fd_, FIONREAD, &queued) != 0 || queued <= 0) return -1;
+    std::uint8_t byte = 0;
+    return ::read(fd_, &byte, 1) == 1 ? byte : -1;
+}
+
+}  // namespace corvane::engine

@@ -1,0 +1,39 @@
+#pragma once
+// The VU's end of a pseudo-terminal. The simulator keeps the other end open
+// too, so the line's settings survive the downloading side's reopens and it
+// can read back the baud rate and parity that side has set.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vusim {
+
+struct LineSettings {
+    int baud = 0;
+    bool evenParity = false;
+    int BitsPerByte() const { return evenParity ? 11 : 10; }  // start, 8 data, parity, stop
+};
+
+class PtyLine {
+public:
+    PtyLine();  // throws std::system_error
+    ~PtyLine();
+    PtyLine(const PtyLine&) = delete;
+    PtyLine& operator=(const PtyLine&) = delete;
+
+    const std::string& Path() const { return path_; }
+    LineSettings Settings() const;
+
+    // Bytes that arrived within timeout; empty when none.
+    std::vector<std::uint8_t> Read(std::chrono::milliseconds timeout);
+    // Writes at the line rate of the settings given.
+    void WritePaced(const std::vector<std::uint8_t>& bytes, const LineSettings& settings);
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+};
+
+}  // namespace vusim

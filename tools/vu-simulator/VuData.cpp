@@ -1,0 +1,131 @@
+#include "VuData.h"
+
+#include <stdexcept>
+
+#include "vu/Vu.h"
+
+namespace vusim {
+namespace {
+
+// Offsets in the data of a first-generation overview and technical data.
+constexpr std::size_t kCertificate = 194;
+constexpr std::size_t kVin = 388, kRegistration = 405, kCurrentTime = 420, kPeriod = 424, kSlots = 432,
+                      kDownloadActivity = 433;
+constexpr std::size_t kVuIdentification = 116;
+
+// Record types of the later generations' record arrays.
+enum RecordType : std::uint8_t {
+    kCardSlotsStatus = 2,
+    kCurrentDateTime = 3,
+    kMemberStateCertificate = 4,
+    kSignature = 8,
+    kVehicleIdentificationNumber = 10,
+    kVehicleRegistrationNumber = 11,
+    kVuCertificate = 15,
+    kVuDownloadablePeriod = 19,
+    kVuDownloadActivityData = 20,
+    kVuIdentification = 24,
+    kVehicleRegistrationIdentification = 36,
+    kOpaque = 0x7F,
+};
+
+void AddArray(Bytes& out, std::uint8_t type, const Bytes& data, std::size_t offset, std::size_t size,
+              std::size_t count = 1) {
+    out.push_back(type);
+    out.push_back(static_cast<std::uint8_t>(size >> 8));
+    out.push_back(static_cast<std::uint8_t>(size));
+    out.push_back(static_cast<std::uint8_t>(count >> 8));
+    out.push_back(static_cast<std::uint8_t>(count));
+    const std::size_t length = size * count;
+    if (offset + length > data.size()) throw std::invalid_argument("first-generation data too short");
+    out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(offset),
+               data.begin() + static_cast<std::ptrdiff_t>(offset + length));
+}
+
+// Data the downloading side does not look into, as arrays of one-byte records.
+Bytes Opaque(const Bytes& data) {
+    Bytes out;
+    for (std::size_t offset = 0; offset < data.size(); offset += 0xFFFF)
+        AddArray(out, kOpaque, data, offset, 1, std::min<std::size_t>(0xFFFF, data.size() - offset));
+    return out;
+}
+
+Bytes DummySignature() { return Bytes(64, 0x5A); }
+
+}  // namespace
+
+VuData FromDownload(const Bytes& download) {
+    VuData data;
+    std::size_t pos = 0;
+    while (pos < download.size()) {
+        std::size_t length;
+        if (download[pos] == 0x00) {
+            if (pos + 4 > download.size()) throw std::invalid_argument("truncated length prefix");
+            length = static_cast<std::size_t>(download[pos] << 24 | download[pos + 1] << 16 | download[pos + 2] << 8 |
+                                              download[pos + 3]);
+            pos += 4;
+        } else {
+            length = static_cast<std::size_t>(VYTachoData::Vu::GetTrepLength(download, pos));
+        }
+        if (length < 2 || pos + length > download.size() || download[pos] != 0x76)
+            throw std::invalid_argument("not a first-generation download");
+        const int trep = download[pos + 1];
+        Bytes block(download.begin() + static_cast<std::ptrdiff_t>(pos + 2),
+                    download.begin() + static_cast<std::ptrdiff_t>(pos + length));
+        if (trep == 2) {
+            if (block.size() < 4) throw std::invalid_argument("activity block without a day");
+            const std::uint32_t time = static_cast<std::uint32_t>(block[0]) << 24 | block[1] << 16 | block[2] << 8 | block[3];
+            data.activities[time / 86400 * 86400] = std::move(block);
+        } else {
+            // Manufacturer blocks 0x11.. are TREP numbers 11.. on the request side.
+            data.treps[(trep >> 4) * 10 + (trep & 0x0F)] = std::move(block);
+        }
+        pos += length;
+    }
+    return data;
+}
+
+void SetManufacturerCode(VuData& data, std::uint8_t code) {
+    constexpr std::size_t kManufacturerByte = 88 + 7;  // VuSerialNumber behind name, address and part number
+    if (auto it = data.treps.find(5); it != data.treps.end() && it->second.size() > kManufacturerByte)
+        it->second[kManufacturerByte] = code;
+}
+
+VuData AsLaterGeneration(const VuData& first, int generation) {
+    const int g = generation * 10;
+    VuData out;
+    out.generation = generation;
+    out.card = first.card;
+
+    if (auto it = first.treps.find(1); it != first.treps.end()) {
+        const Bytes& d = it->second;
+        Bytes overview;
+        AddArray(overview, kMemberStateCertificate, d, 0, kCertificate);
+        AddArray(overview, kVuCertificate, d, kCertificate, kCertificate);
+        AddArray(overview, kVehicleIdentificationNumber, d, kVin, 17);
+        if (generation == 2)
+            AddArray(overview, kVehicleRegistrationNumber, d, kRegistration + 1, 14);
+        else
+            AddArray(overview, kVehicleRegistrationIdentification, d, kRegistration, 15);
+        AddArray(overview, kCurrentDateTime, d, kCurrentTime, 4);
+        AddArray(overview, kVuDownloadablePeriod, d, kPeriod, 8);
+        AddArray(overview, kCardSlotsStatus, d, kSlots, 1);
+        AddArray(overview, kVuDownloadActivityData, d, kDownloadActivity, 58);
+        AddArray(overview, kSignature, DummySignature(), 0, 64);
+        out.treps[g + 1] = std::move(overview);
+    }
+    if (auto it = first.treps.find(5); it != first.treps.end()) {
+        Bytes technical;
+        AddArray(technical, kVuIdentification, it->second, 0, kVuIdentification);
+        const Bytes rest(it->second.begin() + kVuIdentification, it->second.end());
+        const Bytes opaque = Opaque(rest);
+        technical.insert(technical.end(), opaque.begin(), opaque.end());
+        out.treps[g + 5] = std::move(technical);
+    }
+    for (auto [number, target] : {std::pair{3, g + 3}, std::pair{4, 24}})
+        if (auto it = first.treps.find(number); it != first.treps.end()) out.treps[target] = Opaque(it->second);
+    for (const auto& [day, block] : first.activities) out.activities[day] = Opaque(block);
+    return out;
+}
+
+}  // namespace vusim
