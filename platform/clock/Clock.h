@@ -1,6 +1,7 @@
 #pragma once
 // One monotonic millisecond clock behind an interface, so that waits of
 // seconds cost nothing in tests.
+#include <atomic>
 #include <cstdint>
 
 namespace corvane::platform {
@@ -20,15 +21,16 @@ public:
     void Sleep(std::uint32_t milliseconds) override;
 };
 
-// Time moves only when Sleep or Advance is called.
+// Time moves only when Sleep or Advance is called. Safe to share between a
+// worker that sleeps and a test thread that advances or reads it.
 class VirtualClock final : public Clock {
 public:
-    std::uint64_t TickCount() override { return now_; }
-    void Sleep(std::uint32_t milliseconds) override { now_ += milliseconds; }
-    void Advance(std::uint64_t milliseconds) { now_ += milliseconds; }
+    std::uint64_t TickCount() override { return now_.load(); }
+    void Sleep(std::uint32_t milliseconds) override { now_.fetch_add(milliseconds); }
+    void Advance(std::uint64_t milliseconds) { now_.fetch_add(milliseconds); }
 
 private:
-    std::uint64_t now_ = 0;
+    std::atomic<std::uint64_t> now_{0};
 };
 
 }  // namespace corvane::platform

@@ -47,6 +47,10 @@ public:
 
     Engine(SerialPort& port, platform::Clock& clock, LogSink& sink, EngineHost& host);
 
+    // The port every open uses: a name under /dev or a path.
+    void SetPortName(const std::string& name) { devicePath_ = PosixSerialPort::DevicePath(name); }
+    void SetDownloadBaud(int baud) { downloadBaud_ = baud; }
+
     // Entry point of a run: reads the choice from the host and fetches.
     int loadTreps();
     int applFetchData(bool autoRate, std::uint32_t flags);

@@ -25,7 +25,7 @@ int Engine::loadTreps() {
     trep2Val_ = 0;
     reqTpFlags_ = choice.flags;
     trep2Val_ = choice.days;
-    devicePath_ = PosixSerialPort::DevicePath(choice.port);
+    SetPortName(choice.port);
     desiredBaud_ = ReduceBaud(choice.baud);
     const bool autoRate = desiredBaud_ != 9600;
     int result = applFetchData(autoRate, reqTpFlags_);

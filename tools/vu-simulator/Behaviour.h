@@ -9,7 +9,8 @@ namespace vusim {
 struct Behaviour {
     bool silent = false;                   // never answers
     int partialAnswers = 0;                // the next N answers stop half-way
-    int wrongChecksums = 0;                // the next N answers carry a wrong checksum
+    std::set<int> wrongChecksumTreps;      // data answers for these TREPs carry a wrong checksum
+    bool swappedKeyBytes = false;          // start communication answered with key bytes 8F EA
     std::map<int, std::uint8_t> negative;  // TREP number -> response code of a 7F answer
     int pendingCount = 0;                  // 7F 36 78 this often before each TREP answer
     std::uint32_t pendingDelayMs = 0;      // pause after each response-pending answer

@@ -40,9 +40,6 @@ void Protocol::Damage(Bytes& answer) {
     if (behaviour_.partialAnswers > 0) {
         --behaviour_.partialAnswers;
         answer.resize(answer.size() / 2);
-    } else if (behaviour_.wrongChecksums > 0) {
-        --behaviour_.wrongChecksums;
-        answer.back() ^= 0x5A;
     }
 }
 
@@ -64,7 +61,7 @@ std::vector<Answer> Protocol::Handle(const Bytes& frame) {
     switch (sid) {
         case 0x81:  // start communication: key bytes EA 8F
             started_ = true;
-            answers.push_back({Response(0xC1, {0xEA, 0x8F})});
+            answers.push_back({behaviour_.swappedKeyBytes ? Response(0xC1, {0x8F, 0xEA}) : Response(0xC1, {0xEA, 0x8F})});
             break;
         case 0x10:
             answers.push_back({Response(0x50, {0x81})});
@@ -140,7 +137,7 @@ std::vector<Answer> Protocol::Transfer(const Bytes& request) {
     sent_ = 0;
     counter_ = 0;
     auto first = NextSubMessage();
-    if (!first.empty()) first.front().delayMs = afterPending;
+    first.front().delayMs = afterPending;
     answers.insert(answers.end(), first.begin(), first.end());
     return answers;
 }
@@ -163,7 +160,9 @@ std::vector<Answer> Protocol::NextSubMessage() {
         sent_ += take;
         if (take < kSubMessageData) trepByte_ = 0;  // the last one
     }
-    return {Answer{Response(0x76, data)}};
+    Answer answer{Response(0x76, data)};
+    if (behaviour_.wrongChecksumTreps.count(TrepNumber(data[0]))) answer.bytes.back() ^= 0x5A;
+    return {answer};
 }
 
 }  // namespace vusim

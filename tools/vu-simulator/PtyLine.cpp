@@ -55,7 +55,7 @@ PtyLine::~PtyLine() {
 LineSettings PtyLine::Settings() const {
     termios tio{};
     if (::tcgetattr(slave_, &tio) != 0) return {};
-    return {BaudOf(::cfgetospeed(&tio)), (tio.c_cflag & PARENB) != 0 && (tio.c_cflag & PARODD) == 0};
+    return {BaudOf(::cfgetospeed(&tio)), (tio.c_cflag & PARENB) != 0};
 }
 
 std::vector<std::uint8_t> PtyLine::Read(std::chrono::milliseconds timeout) {

@@ -1,7 +1,8 @@
 #pragma once
 // The VU's end of a pseudo-terminal. The simulator keeps the other end open
 // too, so the line's settings survive the downloading side's reopens and it
-// can read back the baud rate and parity that side has set.
+// can read back the baud rate that side has set. (A pseudo-terminal keeps no
+// parity setting: the kernel forces 8 bits without parity.)
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -11,8 +12,8 @@ namespace vusim {
 
 struct LineSettings {
     int baud = 0;
-    bool evenParity = false;
-    int BitsPerByte() const { return evenParity ? 11 : 10; }  // start, 8 data, parity, stop
+    bool parity = false;
+    int BitsPerByte() const { return parity ? 11 : 10; }  // start, 8 data, parity, stop
 };
 
 class PtyLine {

@@ -26,9 +26,8 @@ void Simulator::Serve(const std::atomic<bool>& stop) {
             frame.clear();  // a frame does not pause mid-way: drop the rest
             continue;
         }
-        // Bytes sent at another rate or without even parity arrive as noise.
-        const LineSettings settings = line_.Settings();
-        if (settings.baud != protocol_.Baud() || !settings.evenParity) {
+        // Bytes sent at another rate arrive as noise.
+        if (line_.Settings().baud != protocol_.Baud()) {
             Record('~', bytes);
             frame.clear();
             continue;
@@ -42,7 +41,7 @@ void Simulator::Serve(const std::atomic<bool>& stop) {
             for (const auto& answer : protocol_.OnFrame(frame)) {
                 if (answer.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
                 Record('<', answer.bytes);
-                line_.WritePaced(answer.bytes, {protocol_.Baud(), true});
+                line_.WritePaced(answer.bytes, {protocol_.Baud(), true});  // the VU sends with even parity
             }
             frame.clear();
         }

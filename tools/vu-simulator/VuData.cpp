@@ -24,7 +24,7 @@ enum RecordType : std::uint8_t {
     kVuCertificate = 15,
     kVuDownloadablePeriod = 19,
     kVuDownloadActivityData = 20,
-    kVuIdentification = 24,
+    kVuIdentificationRecord = 24,
     kVehicleRegistrationIdentification = 36,
     kOpaque = 0x7F,
 };
@@ -116,7 +116,7 @@ VuData AsLaterGeneration(const VuData& first, int generation) {
     }
     if (auto it = first.treps.find(5); it != first.treps.end()) {
         Bytes technical;
-        AddArray(technical, kVuIdentification, it->second, 0, kVuIdentification);
+        AddArray(technical, kVuIdentificationRecord, it->second, 0, kVuIdentification);
         const Bytes rest(it->second.begin() + kVuIdentification, it->second.end());
         const Bytes opaque = Opaque(rest);
         technical.insert(technical.end(), opaque.begin(), opaque.end());

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +12,13 @@
 
 namespace corvane::engine {
 namespace {
+
+// Pseudo-terminals (the VU simulator's line) carry no parity: the kernel
+// refuses it there, so a parity request is dropped on them.
+bool IsPseudoTerminal(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
+}
 
 speed_t SpeedFor(int baud) {
     switch (baud) {
@@ -47,7 +56,7 @@ int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
         tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
         tio.c_cflag |= CS8 | CLOCAL | CREAD;
         tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
-        if (parity != Parity::None) {
+        if (parity != Parity::None && !IsPseudoTerminal(fd_)) {
             tio.c_cflag |= PARENB | (parity == Parity::Odd ? PARODD : 0);
             tio.c_iflag |= INPCK;
         }

@@ -1,0 +1,20 @@
+#pragma once
+// The text format of Windows registry export files, version 5.00.
+#include "platform/registry/RegDocument.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace corvane::platform {
+
+inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00";
+
+// Parses `text` (UTF-8, optional BOM, LF or CRLF). An empty text is an empty
+// document. Throws RegistryError naming `file` and the 1-based line.
+RegDocument ParseRegFile(std::string_view text, const std::filesystem::path& file);
+
+// The document as regedit writes it (LF line ends, long hex values wrapped).
+std::string FormatRegFile(const RegDocument& doc);
+
+}  // namespace corvane::platform

@@ -1,0 +1,238 @@
+#include "platform/registry/RegistryStore.h"
+
+#include "platform/registry/RegFileFormat.h"
+
+#include "ChildProcess.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace corvane::platform {
+namespace {
+
+using test::ReadText;
+using test::TempFolder;
+using test::WriteText;
+
+const std::string kCorvane = "HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-Corvane";
+const std::string kCorrupt = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=dword:1\n\"B\"=oops\n";
+
+TEST(RegistryStore, MissingFileIsEmptyAndReadsCreateNothing) {
+    TempFolder dir;
+    RegistryStore store(dir / "sub/registry.reg");
+    EXPECT_FALSE(store.Get(kCorvane, "LogFile"));
+    EXPECT_FALSE(store.KeyExists("HKEY_LOCAL_MACHINE"));
+    EXPECT_TRUE(store.SubKeys("HKEY_LOCAL_MACHINE").empty());
+    EXPECT_TRUE(store.ValueNames(kCorvane).empty());
+    EXPECT_EQ(store.DeleteValue(kCorvane, "LogFile"), RegWrite::Ok);
+    EXPECT_FALSE(std::filesystem::exists(dir / "sub/registry.reg"));
+}
+
+TEST(RegistryStore, RoundTripOfAllTypesIgnoringCaseAndKeepingFirstSpelling) {
+    TempFolder dir;
+    RegistryStore store(dir / "a/b/registry.reg");  // missing folders are created
+    const std::vector<std::uint8_t> blob = {0x00, 0x7F, 0x80, 0xFF};
+    ASSERT_EQ(store.SetString(kCorvane, "LogFile", "/var/log/c \"x\"\\y.log"), RegWrite::Ok);
+    ASSERT_EQ(store.SetDword(kCorvane, "DWTage", 30), RegWrite::Ok);
+    ASSERT_EQ(store.Set(kCorvane, "Blob", blob), RegWrite::Ok);
+    ASSERT_EQ(store.SetDword("hkey_local_machine\\SOFTWARE\\VEYRA\\veyra-corvane", "DWTAGE", 7), RegWrite::Ok);
+
+    RegistryStore reread(dir / "a/b/registry.reg");
+    EXPECT_EQ(reread.GetString("HKEY_LOCAL_MACHINE\\software\\veyra\\VEYRA-CORVANE", "logfile"),
+              "/var/log/c \"x\"\\y.log");
+    EXPECT_EQ(reread.GetDword(kCorvane, "dwtage"), 7u);
+    EXPECT_EQ(reread.Get(kCorvane, "BLOB"), RegValue(blob));
+    // A value of another type is not a text or a number.
+    EXPECT_FALSE(reread.GetString(kCorvane, "DWTage"));
+    EXPECT_FALSE(reread.GetDword(kCorvane, "LogFile"));
+    EXPECT_EQ(reread.ValueNames(kCorvane), (std::vector<std::string>{"LogFile", "DWTage", "Blob"}));
+    std::string text = ReadText(dir / "a/b/registry.reg");
+    EXPECT_NE(text.find("[" + kCorvane + "]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"DWTage\"=dword:00000007\n"), std::string::npos) << text;
+
+    EXPECT_EQ(store.DeleteValue(kCorvane, "LOGFILE"), RegWrite::Ok);
+    EXPECT_FALSE(store.Get(kCorvane, "LogFile"));
+    EXPECT_EQ(store.ValueNames(kCorvane), (std::vector<std::string>{"DWTage", "Blob"}));
+}
+
+TEST(RegistryStore, SubKeysIncludeImpliedParents) {
+    TempFolder dir;
+    RegistryStore store(dir / "registry.reg");
+    ASSERT_EQ(store.SetDword("HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph", "x", 1), RegWrite::Ok);
+    ASSERT_EQ(store.SetDword(kCorvane + "\\Deep\\Deeper", "x", 1), RegWrite::Ok);
+    ASSERT_EQ(store.SetDword("HKEY_LOCAL_MACHINE\\SOFTWARE\\veyra\\TACHOGRAPH\\", "y", 2), RegWrite::Ok);
+    EXPECT_TRUE(store.KeyExists("hkey_local_machine\\software"));
+    EXPECT_TRUE(store.KeyExists(kCorvane));
+    EXPECT_FALSE(store.KeyExists("HKEY_LOCAL_MACHINE\\Software\\Veyr"));
+    EXPECT_FALSE(store.KeyExists("HKEY_CURRENT_USER"));
+    EXPECT_EQ(store.SubKeys("HKEY_LOCAL_MACHINE\\Software\\VEYRA"),
+              (std::vector<std::string>{"Tachograph", "Veyra-Corvane"}));
+    EXPECT_EQ(store.ValueNames("HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph"),
+              (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(RegistryStore, KeyPathsTheFileCannotHoldAreRefused) {
+    TempFolder dir;
+    RegistryStore store(dir / "registry.reg");
+    for (std::string key : {"", "\\", "-HKEY_LOCAL_MACHINE\\X", "HKEY_LOCAL_MACHINE\\a\nb"}) {
+        EXPECT_EQ(store.SetDword(key, "x", 1), RegWrite::Failed) << key;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "registry.reg"));
+}
+
+TEST(RegistryStore, CorruptFileIsReportedAndNeverOverwritten) {
+    TempFolder dir;
+    const auto file = dir / "registry.reg";
+    WriteText(file, kCorrupt);
+    RegistryStore store(file);
+    auto expectLine5 = [&](auto&& call) {
+        try {
+            call();
+            ADD_FAILURE() << "no RegistryError";
+        } catch (const RegistryError& e) {
+            EXPECT_EQ(e.File(), file);
+            EXPECT_EQ(e.Line(), 5);
+            EXPECT_NE(std::string(e.what()).find(file.string() + ", line 5"), std::string::npos) << e.what();
+        }
+    };
+    expectLine5([&] { store.GetDword("HKEY_LOCAL_MACHINE\\Software", "A"); });
+    expectLine5([&] { store.KeyExists("HKEY_LOCAL_MACHINE"); });
+    expectLine5([&] { store.SetDword("HKEY_LOCAL_MACHINE\\Software", "C", 3); });
+    expectLine5([&] { store.DeleteValue("HKEY_LOCAL_MACHINE\\Software", "A"); });
+    EXPECT_EQ(ReadText(file), kCorrupt);
+}
+
+TEST(RegistryStore, RewriteKeepsPermissionBits) {
+    TempFolder dir;
+    const auto file = dir / "registry.reg";
+    RegistryStore store(file);
+    ASSERT_EQ(store.SetDword(kCorvane, "a", 1), RegWrite::Ok);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(store.SetDword(kCorvane, "b", 2), RegWrite::Ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // Only the registry and its lock file are left in the folder.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+}
+
+// As an ordinary user (root drops to nobody in a child) a folder or file
+// without write permission means "no right", and the file stays as it was.
+TEST(RegistryStore, NoRightWhereTheUserMayNotWrite) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;  // 0: no file
+        const char* relPath;
+        RegWrite expected;
+    } cases[] = {
+        {"writable", 0777, 0666, "registry.reg", RegWrite::Ok},
+        {"read-only folder", 0555, 0666, "registry.reg", RegWrite::NoRight},
+        {"read-only file", 0777, 0444, "registry.reg", RegWrite::NoRight},
+        {"missing file in read-only folder", 0555, 0, "registry.reg", RegWrite::NoRight},
+        {"missing folder in read-only folder", 0555, 0, "sub/registry.reg", RegWrite::NoRight},
+    };
+    const std::string original = "Windows Registry Editor Version 5.00\n\n[" + kCorvane + "]\n\"a\"=dword:00000001\n\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        const auto folder = dir / "reg";
+        std::filesystem::create_directory(folder);
+        const auto file = folder / c.relPath;
+        if (c.fileMode != 0) {
+            WriteText(file, original);
+            ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        int rc = test::RunInChild(
+            [&] {
+                RegistryStore store(file);
+                RegWrite result = store.SetDword(kCorvane, "b", 2);
+                bool canWrite = store.CanWrite();
+                return (result == c.expected ? 0 : 1) | (canWrite == (c.expected == RegWrite::Ok) ? 0 : 2);
+            },
+            /*unprivileged=*/true);
+        EXPECT_EQ(rc, 0);
+        if (c.fileMode != 0 && c.expected != RegWrite::Ok) {
+            EXPECT_EQ(ReadText(file), original);
+        }
+    }
+}
+
+// Two processes writing at once: every write re-reads under the lock, so no
+// value of either is lost, and readers never see a half-written file.
+TEST(RegistryStore, ConcurrentWritersLoseNothing) {
+    TempFolder dir(test::FastTempBase());
+    const auto file = dir / "registry.reg";
+    constexpr int kWrites = 200;
+    auto writer = [&](const std::string& prefix) {
+        return [&, prefix] {
+            RegistryStore store(file);
+            for (int i = 0; i < kWrites; ++i) {
+                const std::string name = prefix + std::to_string(i);
+                if (store.SetDword(kCorvane, name, static_cast<std::uint32_t>(i)) != RegWrite::Ok) return 1;
+                // A reader between the other writer's renames sees a whole file.
+                if (i % 10 == 0 && store.GetDword(kCorvane, name) != static_cast<std::uint32_t>(i)) return 2;
+            }
+            return 0;
+        };
+    };
+    pid_t a = test::StartChild(writer("a"));
+    pid_t b = test::StartChild(writer("b"));
+    EXPECT_EQ(test::WaitChild(a), 0);
+    EXPECT_EQ(test::WaitChild(b), 0);
+
+    RegDocument doc = ParseRegFile(ReadText(file), file);  // once, not a parse per value
+    const RegKey* key = doc.Find(kCorvane);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->values.size(), 2u * kWrites);
+    for (int i = 0; i < kWrites; ++i) {
+        for (const char* prefix : {"a", "b"}) {
+            const RegEntry* e = key->Find(prefix + std::to_string(i));
+            ASSERT_NE(e, nullptr) << prefix << i;
+            EXPECT_EQ(e->value, RegValue(static_cast<std::uint32_t>(i)));
+        }
+    }
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(RegistryStore, DefaultPathFollowsEnvironmentAtEachCall) {
+    struct Case {
+        const char* registry;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/srv/r.reg", "/x", "/home/u", "/srv/r.reg"},
+        {"", "/x", "/home/u", "/x/corvane/registry.reg"},
+        {nullptr, nullptr, "/home/u", "/home/u/.config/corvane/registry.reg"},
+        {nullptr, "relative", "/home/u", "/home/u/.config/corvane/registry.reg"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv r("CORVANE_REGISTRY", c.registry), x("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home);
+        EXPECT_EQ(RegistryStore::DefaultPath(), c.expected);
+        EXPECT_EQ(RegistryStore::Default().Path(), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::platform

@@ -1,0 +1,15 @@
+#pragma once
+// Single or crew driving (one bit of an activity change).
+#include <string>
+#include <string_view>
+
+#include "lookup/RangedValue.h"
+
+namespace VYTachoData {
+
+class DrivingStatus : public lookup::BitValue {
+public:
+    std::string ToString(std::string_view language) const;
+};
+
+}  // namespace VYTachoData

@@ -1,0 +1,18 @@
+#include "lookup/RegionNumeric.h"
+
+#include "lookup/LookupTable.h"
+
+namespace VYTachoData {
+namespace {
+
+constexpr lookup::Row kRows[] = {
+    {0, lookup::kUnknown},
+};
+
+}  // namespace
+
+std::string RegionNumeric::ToString(std::string_view language) const {
+    return lookup::TextOf(kRows, value_, lookup::kReserved, language);
+}
+
+}  // namespace VYTachoData

@@ -1,0 +1,18 @@
+#include "lookup/SignalState.h"
+
+#include "lookup/LookupTable.h"
+
+namespace VYTachoData {
+namespace {
+
+// One text for every language.
+constexpr lookup::Row kRows[] = {
+    {0, {"low", "low"}},
+    {1, {"high", "high"}},
+};
+
+}  // namespace
+
+std::string SignalState::ToString() const { return lookup::TextOf(kRows, value_, lookup::kUnknown, {}); }
+
+}  // namespace VYTachoData
