@@ -1,12 +1,12 @@
 #include "Certificate.h"
 
-#include "TachoError.h"
+#include "CheckWidth.h"
 #include "modConvert.h"
 
 namespace VYTachoData {
 
 void Certificate::setValue(ByteView raw) {
-    if (raw.size() != kWidth) throw TachoError(kInvalidPropertyValue, "a certificate is 194 bytes");
+    CheckWidth(raw, kWidth);
     value_.assign(raw.begin(), raw.end());
 }
 

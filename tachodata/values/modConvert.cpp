@@ -16,6 +16,15 @@ int HexDigit(char c) {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
+void AppendLatin1(std::string& out, std::uint8_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
 }  // namespace
 
 std::int32_t StringToLong(ByteView bytes) {
@@ -59,10 +68,13 @@ Bytes HexToString(std::string_view hex) {
 Bytes StringToByteArray(ByteView bytes) { return Bytes(bytes.begin(), bytes.end()); }
 
 std::string LongToHex(std::int32_t value) {
-    auto v = static_cast<std::uint32_t>(value);
-    std::string out(8, '0');
-    for (int i = 7; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = kHex[v & 0x0F];
+    std::string out;
+    AppendHex(out, static_cast<std::uint32_t>(value), 8);
     return out;
+}
+
+void AppendHex(std::string& out, std::uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out.push_back(kHex[(value >> shift) & 0x0F]);
 }
 
 std::string TrimString(std::string_view text) {
@@ -82,22 +94,28 @@ Bytes LongToString(std::int32_t value) {
 }
 
 std::string Latin1ToUtf8(std::string_view latin1) {
-    std::string out;
-    out.reserve(latin1.size());
-    for (char ch : latin1) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return BytesToText(ByteView(reinterpret_cast<const std::uint8_t*>(latin1.data()), latin1.size()));
 }
 
 std::string BytesToText(ByteView bytes) {
-    return Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::string out;
+    out.reserve(bytes.size());
+    for (auto c : bytes) AppendLatin1(out, c);
+    return out;
+}
+
+std::string TrimmedText(ByteView bytes) {
+    // NULs go first, so blanks are trimmed across them: a run of blanks and
+    // NULs at either end is dropped, NULs inside are skipped.
+    auto blankOrNul = [](std::uint8_t c) { return c == ' ' || c == '\0'; };
+    std::size_t first = 0, last = bytes.size();
+    while (first < last && blankOrNul(bytes[first])) ++first;
+    while (last > first && blankOrNul(bytes[last - 1])) --last;
+    std::string out;
+    out.reserve(last - first);
+    for (auto c : bytes.subspan(first, last - first))
+        if (c != 0) AppendLatin1(out, c);
+    return out;
 }
 
 bool IsGerman(std::string_view language) {

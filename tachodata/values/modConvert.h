@@ -20,6 +20,8 @@ Bytes HexToString(std::string_view hex);
 Bytes StringToByteArray(ByteView bytes);
 // Exactly 8 upper-case digits.
 std::string LongToHex(std::int32_t value);
+// Appends the low `digits` (1..8) hexadecimal digits of value, upper case.
+void AppendHex(std::string& out, std::uint32_t value, int digits);
 // Removes every NUL, then leading and trailing blanks.
 std::string TrimString(std::string_view text);
 // 4 bytes, big-endian.
@@ -29,6 +31,8 @@ Bytes LongToString(std::int32_t value);
 // reading the stored bytes as ISO-8859-1.
 std::string Latin1ToUtf8(std::string_view latin1);
 std::string BytesToText(ByteView bytes);
+// TrimString of a character field, as UTF-8.
+std::string TrimmedText(ByteView bytes);
 
 // True when language selects the German texts ("DE" in any case).
 bool IsGerman(std::string_view language);

@@ -1,0 +1,34 @@
+#pragma once
+// Character field preceded by its code-page byte (Name, Address,
+// VehicleRegistrationNumber). The code page is decoded but not applied.
+#include <memory>
+#include <string>
+
+#include "CodePage.h"
+#include "FixedText.h"
+
+namespace VYTachoData {
+
+template <std::size_t Chars>
+class CodePagedText {
+public:
+    static constexpr std::size_t kWidth = Chars + 1;
+
+    std::shared_ptr<VYTachoData::CodePage> CodePage() const { return codePage_; }
+    // The characters, without the code-page byte.
+    Bytes Value() const { return text_.Value(); }
+    // Code page then Chars characters: exactly kWidth bytes, else 380 and
+    // nothing changes.
+    void setValue(ByteView raw) {
+        CheckWidth(raw, kWidth);
+        codePage_->setValue(raw[0]);
+        text_.setValue(raw.subspan(1));
+    }
+    std::string ToString() const { return text_.ToString(); }
+
+private:
+    std::shared_ptr<VYTachoData::CodePage> codePage_ = std::make_shared<VYTachoData::CodePage>();
+    FixedText<Chars> text_;
+};
+
+}  // namespace VYTachoData

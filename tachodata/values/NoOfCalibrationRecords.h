@@ -1,0 +1,9 @@
+#pragma once
+// Workshop card capacity: calibration records.
+#include "ScalarValue.h"
+
+namespace VYTachoData {
+
+class NoOfCalibrationRecords : public ByteScalar {};
+
+}  // namespace VYTachoData

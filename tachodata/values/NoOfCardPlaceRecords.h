@@ -1,0 +1,9 @@
+#pragma once
+// Card capacity: place records.
+#include "ScalarValue.h"
+
+namespace VYTachoData {
+
+class NoOfCardPlaceRecords : public ByteScalar {};
+
+}  // namespace VYTachoData

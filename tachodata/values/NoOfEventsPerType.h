@@ -1,0 +1,9 @@
+#pragma once
+// Card capacity: events recorded per event type.
+#include "ScalarValue.h"
+
+namespace VYTachoData {
+
+class NoOfEventsPerType : public ByteScalar {};
+
+}  // namespace VYTachoData

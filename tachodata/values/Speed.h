@@ -1,0 +1,9 @@
+#pragma once
+// Speed in km/h.
+#include "ScalarValue.h"
+
+namespace VYTachoData {
+
+class Speed : public ByteScalar {};
+
+}  // namespace VYTachoData
