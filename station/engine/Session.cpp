@@ -53,7 +53,7 @@ int Engine::InitDownload() {
         std::size_t count = 8;
         started = SendAndReceiveStart(kStartCommunication.data(), kStartCommunication.size(), response, count) == 0 &&
                   StartAnswerOk(response);
-        if (!started && attempt < 2) WaitLogged("InitDownload", 455, 1000);
+        if (!started) WaitLogged("InitDownload", 455, 1000);
     }
     if (!started) {
         log_.Log("%s(): error Start Communication Request\r\n", "InitDownload");

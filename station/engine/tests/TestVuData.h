@@ -64,3 +64,19 @@ struct TestVu {
 };
 
 }  // namespace corvane::engine::testing
+
+namespace corvane::engine::testing {
+
+// A driver card as the VU delivers it: its identification element only.
+inline vusim::Bytes TestCard(const std::string& surname, const std::string& firstNames) {
+    vusim::Bytes card = {0x05, 0x20, 0x00, 0x00, 143};
+    vusim::Bytes identification(143, 0);
+    identification[65] = 1;
+    PutText(identification, 66, surname, 35);
+    identification[101] = 1;
+    PutText(identification, 102, firstNames, 35);
+    card.insert(card.end(), identification.begin(), identification.end());
+    return card;
+}
+
+}  // namespace corvane::engine::testing
