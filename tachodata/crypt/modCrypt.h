@@ -11,6 +11,14 @@
 
 namespace VYTachoData::modCrypt {
 
+// Where the key texts and the test root key are set.
+inline constexpr std::string_view kSettingsKey = "HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph";
+inline constexpr std::string_view kTestRootKeySetting = "TestRootKey";
+
+inline constexpr std::size_t kKeyRecordSize = 144;    // holder reference 8, modulus 128, exponent 8
+inline constexpr std::size_t kCertificateSize = 194;  // Sr 128, Cn' 58, authority reference 8
+inline constexpr std::size_t kSignatureSize = 128;
+
 // Key texts: 1 container key (24 chars), 2 container IV (16), 3 information
 // record key (24), 4 information record IV (16). Read from the settings, with
 // built-in defaults. Any other index raises 5.
@@ -35,5 +43,30 @@ bool TestSignature(ByteView signedData, std::string_view signatureHex, std::stri
                    const std::vector<std::string>& certificatesHex);
 bool CheckSignature(ByteView signedData, std::string_view signatureHex, std::string_view memberStateCertificateHex,
                     std::string_view equipmentCertificateHex);
+
+// The same checks on bytes, for callers that hold bytes or explain results.
+
+// Outcome of one certificate verification step.
+struct CertificateCheck {
+    bool header = false;   // the recovered block starts with 6A
+    bool trailer = false;  // and ends with BC
+    bool hash = false;     // SHA-1 of C' equals the recovered hash H'
+    bool authority = false;  // the plain authority reference equals the signed one in C'
+    Bytes content;         // C' (164 bytes), present once header and trailer match
+
+    bool Verified() const { return header && trailer && hash && authority; }
+    // Bytes 21..164 of C': the holder's key record (empty until recovered).
+    ByteView HolderKeyRecord() const;
+};
+
+// nullopt when the key record or the certificate has the wrong length.
+std::optional<CertificateCheck> CheckCertificate(ByteView keyRecord, ByteView certificate);
+// Walks certificates from rootKeyRecord, then checks signature over signedData
+// with the last holder's key (PKCS #1 v1.5, SHA-1).
+bool VerifyChain(ByteView signedData, ByteView signature, ByteView rootKeyRecord, std::span<const Bytes> certificates);
+// The European root key record (144 bytes).
+ByteView EuropeanRootKey();
+// The test root key record of the settings; nullopt when unset or malformed.
+std::optional<Bytes> TestRootKey();
 
 }  // namespace VYTachoData::modCrypt

@@ -18,7 +18,7 @@ constexpr lookup::Row kRows[] = {
 std::int32_t CardSlotsStatus::CardSlotStatus(std::int32_t index) const {
     if (index != 0 && index != 1)
         throw TachoError(kInvalidPropertyValue, "card slot index " + std::to_string(index) + " is not 0 or 1");
-    return (value_ >> (4 * index)) & 0x0F;
+    return (Value() >> (4 * index)) & 0x0F;
 }
 
 std::string CardSlotsStatus::ToString(std::int32_t index, std::string_view language) const {

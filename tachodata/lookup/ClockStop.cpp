@@ -17,7 +17,7 @@ constexpr lookup::Row kRows[] = {
 }  // namespace
 
 std::string ClockStop::ToString(std::string_view language) const {
-    return lookup::TextOf(kRows, value_, lookup::kUnknown, language);
+    return lookup::TextOf(kRows, Value(), lookup::kUnknown, language);
 }
 
 }  // namespace VYTachoData

@@ -5,19 +5,19 @@
 namespace VYTachoData {
 
 std::shared_ptr<CardDownloading> ControlType::CardDownloading() const {
-    return lookup::FieldOf<::VYTachoData::CardDownloading>(value_, 7, 1);
+    return lookup::FieldOf<::VYTachoData::CardDownloading>(Value(), 7, 1);
 }
 
 std::shared_ptr<VuDownloading> ControlType::VuDownloading() const {
-    return lookup::FieldOf<::VYTachoData::VuDownloading>(value_, 6, 1);
+    return lookup::FieldOf<::VYTachoData::VuDownloading>(Value(), 6, 1);
 }
 
 std::shared_ptr<Printing> ControlType::Printing() const {
-    return lookup::FieldOf<::VYTachoData::Printing>(value_, 5, 1);
+    return lookup::FieldOf<::VYTachoData::Printing>(Value(), 5, 1);
 }
 
 std::shared_ptr<Display> ControlType::Display() const {
-    return lookup::FieldOf<::VYTachoData::Display>(value_, 4, 1);
+    return lookup::FieldOf<::VYTachoData::Display>(Value(), 4, 1);
 }
 
 std::string ControlType::ToString(std::string_view language) const {

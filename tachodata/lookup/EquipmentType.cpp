@@ -18,7 +18,7 @@ constexpr lookup::Row kRows[] = {
 }  // namespace
 
 std::string EquipmentType::ToString(std::string_view language) const {
-    return lookup::TextOf(kRows, value_, lookup::kReserved, language);
+    return lookup::TextOf(kRows, Value(), lookup::kReserved, language);
 }
 
 }  // namespace VYTachoData

@@ -31,8 +31,8 @@ constexpr lookup::Row kRows[] = {
 }  // namespace
 
 std::string EventFaultRecordPurpose::ToString(std::string_view language) const {
-    if (lookup::IsManufacturerSpecific(value_)) return lookup::ManufacturerSpecificText(value_, language);
-    return lookup::TextOf(kRows, value_, lookup::kReserved, language);
+    if (lookup::IsManufacturerSpecific(Value())) return lookup::ManufacturerSpecificText(Value(), language);
+    return lookup::TextOf(kRows, Value(), lookup::kReserved, language);
 }
 
 }  // namespace VYTachoData

@@ -68,11 +68,11 @@ constexpr lookup::Row kDetails[] = {
 }  // namespace
 
 std::string EventFaultType::ToString(std::string_view language) const {
-    if (lookup::IsManufacturerSpecific(value_)) return lookup::ManufacturerSpecificText(value_, language);
+    if (lookup::IsManufacturerSpecific(Value())) return lookup::ManufacturerSpecificText(Value(), language);
     // Every code inside a group has its detail row.
     for (const Group& group : kGroups)
-        if (value_ >= group.first && value_ <= group.last)
-            return group.texts.In(language) + ", " + lookup::FindRow<lookup::Row>(kDetails, value_)->texts.In(language);
+        if (Value() >= group.first && Value() <= group.last)
+            return group.texts.In(language) + ", " + lookup::FindRow<lookup::Row>(kDetails, Value())->texts.In(language);
     return lookup::kReserved.In(language);
 }
 

@@ -13,6 +13,6 @@ constexpr lookup::Row kRows[] = {
 
 }  // namespace
 
-std::string InputChannel::ToString() const { return lookup::TextOf(kRows, value_, lookup::kUnknown, {}); }
+std::string InputChannel::ToString() const { return lookup::TextOf(kRows, Value(), lookup::kUnknown, {}); }
 
 }  // namespace VYTachoData

@@ -56,9 +56,9 @@ constexpr lookup::Row kSpecial[] = {
 }  // namespace
 
 std::string ManufacturerCode::ToString(std::string_view language) const {
-    if (const lookup::Row* row = lookup::FindRow<lookup::Row>(kSpecial, value_)) return row->texts.In(language);
-    if (const Maker* maker = lookup::FindRow<Maker>(kMakers, value_)) return std::string(maker->name);
-    const std::uint8_t byte = static_cast<std::uint8_t>(value_);
+    if (const lookup::Row* row = lookup::FindRow<lookup::Row>(kSpecial, Value())) return row->texts.In(language);
+    if (const Maker* maker = lookup::FindRow<Maker>(kMakers, Value())) return std::string(maker->name);
+    const std::uint8_t byte = static_cast<std::uint8_t>(Value());
     return "<" + modConvert::StringToHex(ByteView(&byte, 1)) + ">";
 }
 

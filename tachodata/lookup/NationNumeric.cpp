@@ -81,8 +81,8 @@ const Nation& NationOf(std::int32_t code) {
 
 }  // namespace
 
-std::string NationNumeric::ToString(std::string_view language) const { return NationOf(value_).texts.In(language); }
+std::string NationNumeric::ToString(std::string_view language) const { return NationOf(Value()).texts.In(language); }
 
-std::string NationNumeric::ToAlpha() const { return std::string(NationOf(value_).alpha); }
+std::string NationNumeric::ToAlpha() const { return std::string(NationOf(Value()).alpha); }
 
 }  // namespace VYTachoData

@@ -24,16 +24,16 @@ std::string NibbleText(std::int32_t value, int shift, std::string_view language)
 }  // namespace
 
 std::shared_ptr<InputChannel> Status::InputChannel() const {
-    return lookup::FieldOf<::VYTachoData::InputChannel>(value_, kChannelShift, kNibble);
+    return lookup::FieldOf<::VYTachoData::InputChannel>(Value(), kChannelShift, kNibble);
 }
 
 std::shared_ptr<SignalState> Status::SignalState() const {
-    return lookup::FieldOf<::VYTachoData::SignalState>(value_, kStateShift, kNibble);
+    return lookup::FieldOf<::VYTachoData::SignalState>(Value(), kStateShift, kNibble);
 }
 
 std::string Status::ToString(std::string_view language) const {
-    return NibbleText<::VYTachoData::InputChannel>(value_, kChannelShift, language) + " " +
-           NibbleText<::VYTachoData::SignalState>(value_, kStateShift, language);
+    return NibbleText<::VYTachoData::InputChannel>(Value(), kChannelShift, language) + " " +
+           NibbleText<::VYTachoData::SignalState>(Value(), kStateShift, language);
 }
 
 }  // namespace VYTachoData

@@ -1,0 +1,93 @@
+// tachodump FILE on synthetic VU downloads, run as a real process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "TestRegistry.h"
+#include "ToolRun.h"
+#include "VuSynth.h"
+
+namespace tachodump {
+namespace {
+
+using tachosynth::Bytes;
+
+class DumpVuTest : public ::testing::Test {
+protected:
+    std::filesystem::path Write(const std::string& name, const Bytes& data) {
+        const auto path = std::filesystem::path(registry_.Path()).parent_path() / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                                    static_cast<std::streamsize>(data.size()));
+        return path;
+    }
+    static tachosynth::VuSynthOptions Options() {
+        tachosynth::VuSynthOptions o;
+        o.days = 2;
+        o.speedBlocks = 2;
+        return o;
+    }
+    tachosynth::ToolResult Dump(std::vector<std::string> args) { return tachosynth::RunTool(TACHODUMP_EXE, args); }
+
+    const tachosynth::TestPki pki_ = tachosynth::TestPki::Builtin();
+    tachosynth::ScopedTestRegistry registry_{pki_};
+};
+
+TEST_F(DumpVuTest, ValidDownloadGivesTreeSummaryAndExit0) {
+    const auto file = Write("vu.ddd", tachosynth::VuSynth(pki_, Options()).Download(false));
+    const auto text = Dump({file.string()});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("    VehicleRegistrationNation: 13 (Germany)\n"), std::string::npos);
+    EXPECT_NE(text.out.find("Validation:\n  Overview: valid test\n"), std::string::npos);
+    EXPECT_NE(text.out.find("  D1D2Status: valid test\n"), std::string::npos);
+
+    const auto json = Dump({"--json", "--lang", "de", file.string()});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc["Vu"]["Overview"]["VehicleRegistrationIdentification"]["VehicleRegistrationNation"]["Text"],
+              "Deutschland");
+    EXPECT_EQ(doc["Vu"]["Activities"].size(), 2u);
+    EXPECT_EQ(doc["Vu"]["CertificateType"]["Text"], "test");
+    ASSERT_EQ(doc["Validation"].size(), 9u);  // overview, 2 days, 03, 04, 05, 11h, 13h, 14h
+    for (const auto& line : doc["Validation"]) {
+        EXPECT_EQ(line["Valid"], true) << line["Block"];
+        EXPECT_EQ(line["Certificate"], "test");
+    }
+}
+
+TEST_F(DumpVuTest, PrefixedAndPlainFilesDumpTheSame) {
+    const tachosynth::VuSynth synth(pki_, Options());
+    const auto plain = Dump({"--json", Write("plain.ddd", synth.Download(false)).string()});
+    const auto prefixed = Dump({"--json", Write("prefixed.ddd", synth.Download(true)).string()});
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out, prefixed.out);
+}
+
+TEST_F(DumpVuTest, InvalidSignatureOrFieldErrorGivesExit1) {
+    Bytes flipped = tachosynth::VuSynth(pki_, Options()).Download(false);
+    flipped[400] ^= 1;  // VIN, inside the overview's signed data
+    const auto result = Dump({Write("flipped.ddd", flipped).string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find("  Overview: INVALID test\n"), std::string::npos);
+
+    auto blocks = tachosynth::VuSynth(pki_, Options()).Blocks();
+    blocks[1].resize(blocks[1].size() - 300);  // a day cut short, then the next day's data
+    const auto cut = Dump({"--json", Write("cut.ddd", tachosynth::VuSynth::Join(blocks, true)).string()});
+    EXPECT_EQ(cut.exitCode, 1) << cut.err;
+    EXPECT_EQ(nlohmann::json::parse(cut.out)["Vu"]["Error"], true);
+}
+
+TEST_F(DumpVuTest, UndecodableFileGivesExit2WithNumberAndOffset) {
+    auto blocks = tachosynth::VuSynth(pki_, Options()).Blocks();
+    blocks[2][0] = 0x75;
+    const auto result = Dump({Write("bad.ddd", tachosynth::VuSynth::Join(blocks, false)).string()});
+    EXPECT_EQ(result.exitCode, 2);
+    const std::size_t offset = blocks[0].size() + blocks[1].size();
+    EXPECT_NE(result.err.find("error 321 at byte offset " + std::to_string(offset)), std::string::npos) << result.err;
+    EXPECT_EQ(Dump({"/nonexistent/file.ddd"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace tachodump

@@ -1,0 +1,37 @@
+#include <iostream>
+
+#include "Commands.h"
+#include "TestPki.h"
+
+namespace tachosynth {
+namespace {
+
+std::string OutputDir(CommandLine& args) {
+    auto dir = args.Take("-o");
+    if (!dir) throw std::invalid_argument("-o DIR is required");
+    return *dir;
+}
+
+// The root key record goes last so that scripts can take the last line.
+int Write(const TestPki& pki, const std::string& dir) {
+    pki.Save(dir);
+    std::cout << "wrote the test PKI to " << dir << "\n" << pki.RootKeyRecordHex() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunPki(CommandLine& args) {
+    const std::string dir = OutputDir(args);
+    auto keys = args.Take("--keys");
+    args.RequireAllTaken();
+    return Write(keys ? TestPki::Load(*keys) : TestPki::Builtin(), dir);
+}
+
+int RunKeys(CommandLine& args) {
+    const std::string dir = OutputDir(args);
+    args.RequireAllTaken();
+    return Write(TestPki::Generate(), dir);
+}
+
+}  // namespace tachosynth

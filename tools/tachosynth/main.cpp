@@ -1,0 +1,52 @@
+// tachosynth: generates deterministic, correctly signed tachograph test data.
+#include <iostream>
+#include <stdexcept>
+#include <string_view>
+
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(tachosynth::CommandLine&);
+};
+
+// One line per subcommand.
+constexpr Command kCommands[] = {
+    {"pki", "pki -o DIR [--keys KEYDIR]  write the test PKI (built-in keys, or those of KEYDIR)", tachosynth::RunPki},
+    {"keys", "keys -o DIR                 write a test PKI with freshly generated keys", tachosynth::RunKeys},
+    {"vu", "vu -o FILE [--pki DIR] [--days N] [--seed S] [--insertions N] [--changes N] [--places N]\n"
+           "     [--conditions N] [--events N] [--faults N] [--calibrations N] [--speed-blocks N]\n"
+           "     [--no-manufacturer] [--prefixed]  write a signed synthetic VU download", tachosynth::RunVu},
+    {"card", "card -o FILE [--pki DIR] [--type driver|workshop|control|company] [--seed S] [--no-wrap]\n"
+             "     [--overstated-lengths]  write a signed synthetic card file", tachosynth::RunCard},
+};
+
+int Usage() {
+    std::cerr << "usage: tachosynth COMMAND [OPTIONS]\n";
+    for (const auto& command : kCommands) std::cerr << "  " << command.usage << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string_view name = argv[1];
+    for (const auto& command : kCommands) {
+        if (command.name != name) continue;
+        tachosynth::CommandLine args(std::vector<std::string>(argv + 2, argv + argc));
+        try {
+            return command.run(args);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "tachosynth " << name << ": " << e.what() << "\n";
+            return Usage();
+        } catch (const std::exception& e) {
+            std::cerr << "tachosynth " << name << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return Usage();
+}
