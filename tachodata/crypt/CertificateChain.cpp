@@ -168,11 +168,19 @@ bool CheckSignature(ByteView signedData, std::string_view signatureHex, std::str
         auto signature = detail::DecodeHex(signatureHex, kSignatureSize);
         auto certificates =
             DecodeCertificates(std::array<std::string_view, 2>{memberStateCertificateHex, equipmentCertificateHex});
-        if (!signature || !certificates) return false;
+        return signature && certificates && CheckSignature(signedData, *signature, (*certificates)[0], (*certificates)[1]);
+    });
+}
+
+bool CheckSignature(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
+                    ByteView equipmentCertificate) {
+    return NeverThrows([&] {
+        const std::array<Bytes, 2> certificates{Bytes(memberStateCertificate.begin(), memberStateCertificate.end()),
+                                                Bytes(equipmentCertificate.begin(), equipmentCertificate.end())};
         // The test root is read only when the European root does not verify.
-        if (VerifyChain(signedData, *signature, EuropeanRootKey(), *certificates)) return true;
+        if (VerifyChain(signedData, signature, EuropeanRootKey(), certificates)) return true;
         auto testRoot = TestRootKey();
-        return testRoot && VerifyChain(signedData, *signature, *testRoot, *certificates);
+        return testRoot && VerifyChain(signedData, signature, *testRoot, certificates);
     });
 }
 

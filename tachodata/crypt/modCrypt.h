@@ -59,6 +59,9 @@ struct CertificateCheck {
     ByteView HolderKeyRecord() const;
 };
 
+// CheckSignature on bytes: European root first, then the test root.
+bool CheckSignature(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
+                    ByteView equipmentCertificate);
 // nullopt when the key record or the certificate has the wrong length.
 std::optional<CertificateCheck> CheckCertificate(ByteView keyRecord, ByteView certificate);
 // Walks certificates from rootKeyRecord, then checks signature over signedData
