@@ -30,20 +30,11 @@ std::string RawName(const char* prefix, const std::string& name, std::uint32_t t
 std::string Engine::ReadDriverName() {
     auto data = ReadFileStart(TrepPath(6), 1 << 20);
     if (!data) return {};
-    const auto& d = *data;
-    std::size_t pos = 2;
-    while (pos + 5 <= d.size()) {
-        const unsigned fid = d[pos] << 8 | d[pos + 1];
-        const unsigned type = d[pos + 2];
-        const std::size_t length = static_cast<std::size_t>(d[pos + 3] << 8 | d[pos + 4]);
-        pos += 5;
-        if (fid == 0x0520 && type == 0) {
-            if (pos + 66 + 35 + 1 + 35 > d.size()) return {};
-            return TrimField(d.data() + pos + 66, 35) + "_" + TrimField(d.data() + pos + 66 + 35 + 1, 35);
-        }
-        pos += length;
-    }
-    return {};
+    // The card's identification: surname and first names behind the card
+    // identification and their code-page bytes.
+    auto identification = CardElement(*data, 2, 0x0520, 0);
+    if (!identification || identification->size() < 137) return {};
+    return TrimField(identification->data() + 66, 35) + "_" + TrimField(identification->data() + 102, 35);
 }
 
 int Engine::Assemble(const std::filesystem::path& raw, const std::vector<int>& treps) {

@@ -187,7 +187,7 @@ std::uint32_t Engine::GetCurrentDateTime() {
     }
     auto data = ReadFileStart(TrepPath(vuGen_ * 10 + 1), kOverviewLimit);
     if (!data) return 0;
-    RecordArrayReader arrays(*data, 2, log_);
+    RecordArrayReader arrays(*data, 2, &log_);
     const std::uint8_t registration = vuGen_ == 2 ? kTypeRegistrationNumber : kTypeRegistrationIdentification;
     const std::pair<std::uint8_t, const char*> passes[] = {
         {kTypeMemberStateCertificate, "MemberStateCertificate"},
@@ -216,7 +216,7 @@ void Engine::GetMinMaxLast(std::uint32_t& min, std::uint32_t& max, std::uint32_t
     } else if (vuGen_ == 2 || vuGen_ == 3) {
         auto data = ReadFileStart(TrepPath(vuGen_ * 10 + 1), kOverviewLimit);
         if (!data) return;
-        RecordArrayReader arrays(*data, 2, log_);
+        RecordArrayReader arrays(*data, 2, &log_);
         const std::uint8_t registration = vuGen_ == 2 ? kTypeRegistrationNumber : kTypeRegistrationIdentification;
         for (auto type : {kTypeMemberStateCertificate, kTypeVuCertificate, kTypeVin, registration, kTypeCurrentDateTime})
             if (!arrays.Next(type)) return;
@@ -239,32 +239,11 @@ void Engine::GetMinMaxLast(std::uint32_t& min, std::uint32_t& max, std::uint32_t
 }
 
 std::string Engine::GetVehicleNbr() {
-    std::string result;
-    if (vuGen_ == 1) {
-        auto data = ReadFileStart(TrepPath(1), 422);
-        if (!data || data->size() < 422) return {};
-        result = TrimField(data->data() + 409, 13);
-        if (result.empty()) result = TrimField(data->data() + 390, 17);
-    } else {
-        auto data = ReadFileStart(TrepPath(vuGen_ * 10 + 1), kOverviewLimit);
-        if (!data) return {};
-        RecordArrayReader arrays(*data, 2, log_);
-        const bool gen2 = vuGen_ == 2;
-        std::optional<std::vector<std::uint8_t>> vin, registration;
-        const char* failed = nullptr;
-        if (!arrays.Next(kTypeMemberStateCertificate)) failed = "MemberStateCertificate";
-        else if (!arrays.Next(kTypeVuCertificate)) failed = "VuCertificate";
-        else if (!(vin = arrays.Next(kTypeVin)) || vin->size() < 17) failed = "VehicleIdentificationNumber";
-        else if (!(registration = arrays.Next(gen2 ? kTypeRegistrationNumber : kTypeRegistrationIdentification)) ||
-                 registration->size() < (gen2 ? 14u : 15u))
-            failed = "VehicleRegistrationNumber";
-        if (failed) {
-            log_.Log("%s(): error reading %s\r\n", "GetVehicleNbr", failed);
-            return {};
-        }
-        result = TrimField(registration->data() + (gen2 ? 1 : 2), 13);
-        if (result.empty()) result = TrimField(vin->data(), 17);
-    }
+    auto data = ReadFileStart(TrepPath(vuGen_ == 1 ? 1 : vuGen_ * 10 + 1), kOverviewLimit);
+    if (!data) return {};
+    auto facts = ReadVehicleFacts(vuGen_, *data, &log_, "GetVehicleNbr");
+    if (!facts) return {};
+    std::string result = facts->registration.empty() ? facts->vin : facts->registration;
     if (result.size() > 17) result.resize(17);
     return result;
 }

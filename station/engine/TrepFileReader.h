@@ -20,11 +20,27 @@ std::string TrimField(const std::uint8_t* bytes, std::size_t count);
 // Big-endian TimeReal; FF FF FF FF reads as 0.
 std::uint32_t TimeRealAt(const std::vector<std::uint8_t>& data, std::size_t offset);
 
+// The vehicle's identification and registration number from an overview
+// TREP file of generation gen (trimmed texts); nullopt when it cannot be
+// read. With a log, record-array headers are dumped and a mismatch is
+// logged as "<routine>(): error reading <field>".
+struct VehicleFacts {
+    std::string vin;
+    std::string registration;
+};
+std::optional<VehicleFacts> ReadVehicleFacts(int gen, const std::vector<std::uint8_t>& overview, EngineLog* log,
+                                             const char* routine);
+
+// The data of the first element fid of the given type in a card download
+// (elements of identifier 2, type 1, length 2, data), from offset on.
+std::optional<std::vector<std::uint8_t>> CardElement(const std::vector<std::uint8_t>& card, std::size_t offset,
+                                                     unsigned fid, unsigned type);
+
 // Walks the record arrays of a second-generation TREP file (5-byte header:
 // type, record size, number of records), logging each header.
 class RecordArrayReader {
 public:
-    RecordArrayReader(const std::vector<std::uint8_t>& data, std::size_t offset, EngineLog& log)
+    RecordArrayReader(const std::vector<std::uint8_t>& data, std::size_t offset, EngineLog* log)
         : data_(data), pos_(offset), log_(log) {}
 
     // The records of the next array when its type is expected, else nullopt.
@@ -33,7 +49,7 @@ public:
 private:
     const std::vector<std::uint8_t>& data_;
     std::size_t pos_;
-    EngineLog& log_;
+    EngineLog* log_;
 };
 
 }  // namespace corvane::engine

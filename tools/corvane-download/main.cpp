@@ -13,6 +13,7 @@
 #include "handoff/DataHandoff.h"
 #include "log/CWLog.h"
 #include "log/LogLines.h"
+#include "platform/clock/ScaledClock.h"
 #include "port/SerialPort.h"
 
 namespace {
@@ -112,9 +113,9 @@ int main(int argc, char** argv) {
     fs::create_directories(temp, ec);
 
     PosixSerialPort port;
-    corvane::platform::SystemClock clock;
+    const auto clock = corvane::platform::ClockFromEnvironment();
     CliHost host(options, temp);
-    Engine engine(port, clock, host, host);
+    Engine engine(port, *clock, host, host);
     const int result = engine.loadTreps();
     port.Close();
 

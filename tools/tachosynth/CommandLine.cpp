@@ -16,6 +16,20 @@ std::optional<std::string> CommandLine::Take(std::string_view name) {
     return value;
 }
 
+long CommandLine::TakeNumber(std::string_view name, long fallback) {
+    const auto text = Take(name);
+    if (!text) return fallback;
+    std::size_t used = 0;
+    long value = 0;
+    try {
+        value = std::stol(*text, &used, 0);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text->size()) throw std::invalid_argument(std::string(name) + " needs a number");
+    return value;
+}
+
 bool CommandLine::TakeFlag(std::string_view name) {
     const auto taken = std::erase(args_, name);
     if (taken > 1) throw std::invalid_argument(std::string(name) + " given twice");

@@ -14,6 +14,9 @@ public:
     // Removes the option and returns its value; throws std::invalid_argument
     // when the option is given without a value or more than once.
     std::optional<std::string> Take(std::string_view name);
+    // Take, read as a whole decimal number (0x.. as hexadecimal); fallback
+    // when the option is absent. Throws std::invalid_argument for other text.
+    long TakeNumber(std::string_view name, long fallback);
     // Removes a flag (an option without value) and tells whether it was given.
     bool TakeFlag(std::string_view name);
     // Throws std::invalid_argument naming the first argument nobody took.

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "EngineHarness.h"
-#include "FastClock.h"
+#include "platform/clock/ScaledClock.h"
 #include "SimulatedVu.h"
 #include "TestVuData.h"
 
@@ -33,7 +33,7 @@ TEST(EngineFetch, FirstGenerationAtFixedRate) {
     TestVu spec;
     const auto data = spec.Build();
     SimulatedVu vu(data);
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path(), {0x1F, -1, {}, 9600});
     ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
     const auto treps = RequestedTreps(vu.Transcript());
@@ -62,7 +62,7 @@ TEST(EngineFetch, FirstGenerationAtFixedRate) {
 
 TEST(EngineFetch, AutomaticRateSearchUsesTheDesiredRate) {
     SimulatedVu vu(TestVu{}.Build());
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path(), {0x11, -1, {}, 57600});
     ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
     EXPECT_GE(h.Find("found baudrate=115200"), 0);
@@ -80,7 +80,7 @@ TEST_P(LaterGeneration, FetchesItsTrepNumbersInOrder) {
     TestVu spec;
     spec.registration = "B-AB 123";
     SimulatedVu vu(vusim::AsLaterGeneration(spec.Build(), gen));
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path(), {0x1F, 1, {}, 115200});
     ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
     EXPECT_EQ(h.engine().VuGen(), gen);
@@ -102,7 +102,7 @@ TEST(EngineFetch, DaysCountBackFromTheDayOfMax) {
     TestVu spec;
     spec.days = 9;  // ten days in the downloadable range
     SimulatedVu vu(spec.Build());
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path(), {0x03, 2, {}, 9600});
     ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
     const std::string t = vu.Transcript();
@@ -123,7 +123,7 @@ TEST(EngineFetch, DriverCardComesFirstAndNamesItsFile) {
     auto data = TestVu{}.Build();
     data.card = TestCard("M\xFCller-L\xFC" "denscheidt", "Anna Maria");
     SimulatedVu vu(data);
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path(), {0x31, -1, {}, 9600});
     ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
     const auto treps = RequestedTreps(vu.Transcript());
@@ -137,7 +137,7 @@ TEST(EngineFetch, DriverCardComesFirstAndNamesItsFile) {
 
 TEST(EngineFetch, MissingCardStopsBeforeTheVuData) {
     SimulatedVu vu(TestVu{}.Build());
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path(), {0x3F, -1, {}, 9600});
     EXPECT_EQ(h.engine().loadTreps(), -1);
     EXPECT_GE(h.Find("Drivercard not found!"), 0);
@@ -154,7 +154,7 @@ TEST(EngineFetch, SpecialDataInItsOrderAndRefusalsAreNoFailure) {
     vusim::Behaviour b;
     b.negative[13] = 0x31;
     SimulatedVu vu(data, b);
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path(), {0x3FC01, -1, {}, 9600});
     ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
     EXPECT_EQ(RequestedTreps(vu.Transcript()),

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
-#include "FastClock.h"
+#include "platform/clock/ScaledClock.h"
 #include "SimulatedVu.h"
 #include "TestVuData.h"
 
@@ -16,7 +16,7 @@ TEST(EngineLine, StartAnswerWithEitherKeyByteOrderIsAccepted) {
         vusim::Behaviour b;
         b.swappedKeyBytes = swapped;
         SimulatedVu vu(TestVu{}.Build(), b);
-        FastClock clock(kSpeedUp);
+        platform::ScaledClock clock(kSpeedUp);
         EngineHarness h(clock, vu.Path());
         h.engine().SetDownloadBaud(9600);
         EXPECT_EQ(h.engine().VeyraGetTrap(1, 0), 0) << "swapped=" << swapped;
@@ -28,7 +28,7 @@ TEST(EngineLine, LongResponseArrivesAsAcknowledgedSubMessages) {
     spec.detailedSpeedBytes = 1000;
     const auto data = spec.Build();
     SimulatedVu vu(data);
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path());
     ASSERT_EQ(h.engine().VeyraGetTrap(4, 0), 0);
 
@@ -47,7 +47,7 @@ TEST(EngineLine, WrongChecksumEndsTheTrepWithComputedValueFirst) {
     vusim::Behaviour b;
     b.wrongChecksumTreps = {1};
     SimulatedVu vu(TestVu{}.Build(), b);
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path());
     EXPECT_NE(h.engine().VeyraGetTrap(1, 0), 0);
     EXPECT_EQ(h.Count("CS error: "), 3);  // three sessions, each ends with -2
@@ -69,7 +69,7 @@ TEST_P(EngineNegative, AnswerDecidesTheSessionResult) {
     vusim::Behaviour b;
     b.negative[c.trep] = c.code;
     SimulatedVu vu(TestVu{}.Build(), b);
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path());
     EXPECT_EQ(h.engine().VeyraGetTrap(c.trep, 0), c.result);
     EXPECT_GE(h.Find(c.line), 0) << h.Log();
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, EngineNegative,
 
 TEST(EngineLine, SessionAtHigherRateVerifiesAndSwitches) {
     SimulatedVu vu(TestVu{}.Build());
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path());
     h.engine().SetDownloadBaud(115200);
     ASSERT_EQ(h.engine().VeyraGetTrap(5, 0), 0) << h.Log();
@@ -100,7 +100,7 @@ TEST(EngineLine, PartialAnswerIsDrainedThenTheFrameIsSentAgain) {
     vusim::Behaviour b;
     b.partialAnswers = 1;  // the answer to start communication stops half-way
     SimulatedVu vu(TestVu{}.Build(), b);
-    FastClock clock(kSpeedUp);
+    platform::ScaledClock clock(kSpeedUp);
     EngineHarness h(clock, vu.Path());
     EXPECT_EQ(h.engine().VeyraGetTrap(1, 0), 0) << h.Log();
     EXPECT_EQ(h.Count("SendAndReceiveStart(line="), 6);  // start twice, then diagnostic, upload, exit, stop

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
-#include "FastClock.h"
+#include "platform/clock/ScaledClock.h"
 #include "PtyLine.h"
 #include "SimulatedVu.h"
 #include "TestVuData.h"
@@ -48,7 +48,7 @@ TEST(EngineTiming, CardDownloadWaitsUpToTwoMinutesAfterResponsePending) {
     b.pendingCount = 1;
     b.pendingDelayMs = 900;  // 90 s on the engine's clock
     SimulatedVu vu(data, b);
-    FastClock clock(kMinutesAsSeconds);
+    platform::ScaledClock clock(kMinutesAsSeconds);
     EngineHarness h(clock, vu.Path());
     EXPECT_EQ(h.engine().VeyraGetTrap(6, 0), 0) << h.Log();
     EXPECT_EQ(EngineHarness::ReadFile(h.TempFolder() / "trep6").size(), data.card->size() + 6);
@@ -60,7 +60,7 @@ TEST(EngineTiming, OtherTrepsGiveUpFiveSecondsAfterResponsePending) {
     b.pendingCount = 1;
     b.pendingDelayMs = 900;
     SimulatedVu vu(TestVu{}.Build(), b);
-    FastClock clock(kMinutesAsSeconds);
+    platform::ScaledClock clock(kMinutesAsSeconds);
     EngineHarness h(clock, vu.Path());
     // The VU is still busy with the data, so the close fails too.
     EXPECT_EQ(h.engine().veyraGetTrap(5, 0), -2) << h.Log();
@@ -78,7 +78,7 @@ TEST(EngineTiming, SilentCardDownloadEndsAfterTwoMinutes) {
     b.pendingCount = 1;
     b.pendingDelayMs = 2500;  // longer than the engine waits
     SimulatedVu vu(data, b);
-    FastClock clock(kMinutesAsSeconds);
+    platform::ScaledClock clock(kMinutesAsSeconds);
     EngineHarness h(clock, vu.Path());
     EXPECT_EQ(h.engine().veyraGetTrap(6, 0), -2) << h.Log();
     EXPECT_GE(h.Find("Tech. Daten ->!! FEHLER !! err=-16"), 0);

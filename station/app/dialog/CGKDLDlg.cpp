@@ -1,0 +1,309 @@
+#include "dialog/CGKDLDlg.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "dialog/DialogUnits.h"
+#include "files/CSystem.h"
+#include "runs/CardReadingRun.h"
+#include "runs/VuDownloadRun.h"
+#include "settings/CSettings.h"
+
+namespace corvane::app {
+namespace {
+
+enum class Kind { DefaultButton, Button, Label, CheckBox, Radio, AutoCheckBox, BaudRadio, Edit, Progress, List };
+
+struct ControlSpec {
+    int id;
+    Kind kind;
+    const char* text;
+    int x, y, w, h;
+};
+
+// The layout in dialog units, in tab order.
+constexpr ControlSpec kLayout[] = {
+    {kIdFinish, Kind::DefaultButton, "Beenden", 415, 152, 93, 19},
+    {kIdDownload, Kind::Button, "Fahrtenschreiber - Download", 281, 152, 127, 19},
+    {kIdSettings, Kind::Button, "Einstellungen", 7, 153, 127, 18},
+    {kIdCardReader, Kind::Button, "Kartenleser", 145, 153, 128, 18},
+    {kIdTest22, Kind::Button, "Test 22", 417, 135, 89, 14},
+    {-1, Kind::Label, "Was möchten Sie herunterladen?", 17, 11, 106, 8},
+    {kIdActivities, Kind::CheckBox, "Aktivitäten", 16, 25, 51, 10},
+    {kIdDay2, Kind::Radio, "2", 15, 41, 18, 10},
+    {kIdDay8, Kind::Radio, "8", 33, 41, 18, 10},
+    {kIdDay15, Kind::Radio, "15", 52, 41, 20, 10},
+    {kIdDay29, Kind::Radio, "29", 75, 41, 20, 10},
+    {kIdDay57, Kind::Radio, "57", 97, 41, 20, 10},
+    {kIdDay92, Kind::Radio, "92", 119, 41, 20, 10},
+    {kIdComplete, Kind::Radio, "Komplett", 84, 26, 44, 10},
+    {kIdDays, Kind::Radio, "Tage:", 15, 56, 35, 10},
+    {kIdDaysField, Kind::Edit, "", 54, 56, 21, 12},
+    {kIdLastDownload, Kind::Radio, "Last Download", 84, 56, 59, 10},
+    {kIdEvents, Kind::CheckBox, "Ereignisse und Fehler", 15, 74, 84, 10},
+    {kIdSpeed, Kind::CheckBox, "24h Geschwindigkeiten", 15, 87, 89, 10},
+    {kIdTechnical, Kind::CheckBox, "Technische Daten", 15, 100, 73, 10},
+    {kIdCard, Kind::CheckBox, "Karte auslesen", 15, 113, 62, 10},
+    {kIdSlotLabel, Kind::Label, "(Steckplatz 1)", 82, 114, 56, 10},
+    {kIdSpecial, Kind::CheckBox, "Sonderdaten", 15, 126, 57, 10},
+    {kIdSpeed168, Kind::AutoCheckBox, "mit 168h Geschwindigkeiten", 31, 138, 104, 10},
+    {kIdProgress, Kind::Progress, "", 145, 12, 261, 9},
+    {kIdOutput, Kind::List, "", 145, 26, 261, 124},
+    {1070, Kind::Label, "Baudrate (in kbps):", 417, 12, 88, 8},
+    {1054, Kind::Label, "Statisch", 418, 29, 15, 8},
+    {1048, Kind::Label, "Statisch", 418, 42, 15, 8},
+    {1049, Kind::Label, "Statisch", 418, 55, 15, 8},
+    {1050, Kind::Label, "Statisch", 418, 68, 15, 8},
+    {1051, Kind::Label, "Statisch", 418, 81, 15, 8},
+    {1052, Kind::Label, "Statisch", 418, 94, 15, 8},
+    {kIdBaudAbove, Kind::BaudRadio, "> 115.200", 456, 29, 50, 8},
+    {kIdBaud115200, Kind::BaudRadio, "115.200", 463, 42, 43, 8},
+    {kIdBaud57600, Kind::BaudRadio, "57.600", 467, 55, 39, 8},
+    {kIdBaud38400, Kind::BaudRadio, "38.400", 467, 68, 39, 8},
+    {kIdBaud19200, Kind::BaudRadio, "19.200", 467, 81, 39, 8},
+    {kIdBaud9600, Kind::BaudRadio, "9.600", 471, 94, 35, 8},
+};
+
+// Lamp controls by lamp index; the 14400 lamp (index 5) has none.
+constexpr int kLampIds[7] = {1054, 1048, 1049, 1050, 1051, 0, 1052};
+
+constexpr std::pair<int, int> kBaudButtons[] = {{kIdBaudAbove, 230400}, {kIdBaud115200, 115200},
+                                                {kIdBaud57600, 57600},  {kIdBaud38400, 38400},
+                                                {kIdBaud19200, 19200},  {kIdBaud9600, 9600}};
+
+constexpr int kDayButtons[] = {kIdComplete, kIdLastDownload, kIdDays, kIdDay2, kIdDay8,
+                               kIdDay15,    kIdDay29,        kIdDay57, kIdDay92};
+
+}  // namespace
+
+const char* DayButtonText(int id) {
+    switch (id) {
+        case kIdComplete: return "365";
+        case kIdLastDownload: return "0";
+        case kIdDays: return "";
+        case kIdDay2: return "2";
+        case kIdDay8: return "8";
+        case kIdDay15: return "15";
+        case kIdDay29: return "29";
+        case kIdDay57: return "57";
+        case kIdDay92: return "92";
+        default: return "0";
+    }
+}
+
+CGKDLDlg::CGKDLDlg(platform::Clock& clock, engine::HandoffFunction handoff, QWidget* parent)
+    : QDialog(parent), settings_(std::make_unique<CSettings>(this)) {
+    lamps_.fill(false);  // all red
+    vuRun_ = std::make_unique<VuDownloadRun>(*this, clock, std::move(handoff));
+    setWindowTitle(QStringLiteral("Veyra-Corvane3"));
+    setFont(DialogFont());
+    BuildControls();
+}
+
+CGKDLDlg::~CGKDLDlg() = default;
+
+void CGKDLDlg::BuildControls() {
+    const DialogUnits du(font());
+    setFixedSize(du.X(520), du.Y(178));
+    for (const auto& c : kLayout) {
+        const QString text = QString::fromUtf8(c.text);
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case Kind::DefaultButton:
+            case Kind::Button: {
+                auto* b = new QPushButton(text, this);
+                b->setDefault(c.kind == Kind::DefaultButton);
+                b->setAutoDefault(c.kind == Kind::DefaultButton);
+                w = b;
+                break;
+            }
+            case Kind::Label: w = new QLabel(text, this); break;
+            case Kind::CheckBox: w = new ManualCheckBox(text, this); break;
+            case Kind::Radio: w = new ManualRadioButton(text, this); break;
+            case Kind::AutoCheckBox: w = new QCheckBox(text, this); break;
+            case Kind::BaudRadio: {
+                auto* r = new GroupRadioButton(text, this, baudGroup_);
+                r->setLayoutDirection(Qt::RightToLeft);  // text left of the button
+                w = r;
+                break;
+            }
+            case Kind::Edit: {
+                auto* e = new QLineEdit(this);
+                e->setAlignment(Qt::AlignRight);
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+                w = daysField_ = e;
+                break;
+            }
+            case Kind::Progress: {
+                auto* p = new QProgressBar(this);
+                p->setTextVisible(false);
+                w = progress_ = p;
+                break;
+            }
+            case Kind::List: {
+                auto* l = new QTreeWidget(this);
+                l->setColumnCount(1);
+                l->setHeaderLabels({QStringLiteral("Ausgabe")});
+                l->setHeaderHidden(true);
+                l->setRootIsDecorated(false);
+                l->setSelectionMode(QAbstractItemView::SingleSelection);
+                l->header()->setStretchLastSection(false);
+                l->setColumnWidth(0, 370);
+                w = output_ = l;
+                break;
+            }
+        }
+        w->setGeometry(du.Rect(c.x, c.y, c.w, c.h));
+        if (c.id != -1) {
+            w->setObjectName(QString::number(c.id));
+            controls_[c.id] = w;
+        }
+    }
+    for (int id : {int{kIdCardReader}, int{kIdTest22}, 1054, 1048, 1049, 1050, 1051, 1052}) controls_[id]->hide();
+    for (std::size_t i = 0; i < 7; ++i) lampControls_[i] = kLampIds[i] ? controls_[kLampIds[i]] : nullptr;
+    slotLabel_ = static_cast<QLabel*>(controls_[kIdSlotLabel]);
+    for (int id : {kIdDay2, kIdDay8, kIdDay15, kIdDay29, kIdDay57, kIdDay92, kIdComplete, kIdDays, kIdDaysField,
+                   kIdLastDownload, kIdSpeed168})
+        controls_[id]->setEnabled(false);
+
+    const auto onClick = [this](int id, auto handler) {
+        connect(Button(id), &QAbstractButton::clicked, this, handler);
+    };
+    onClick(kIdFinish, [this] {
+        vuRun_->ClosePort();
+        accept();
+    });
+    onClick(kIdDownload, [this] { VuDownloadCommand(); });
+    onClick(kIdCardReader, [this] { CardReadingRun(); });
+    onClick(kIdSettings, [this] { settings_->exec(); });
+    for (int id : {kIdEvents, kIdSpeed, kIdTechnical, kIdCard}) onClick(id, [this, id] { SetChecked(id, !Checked(id)); });
+    onClick(kIdActivities, [this] { OnActivities(); });
+    onClick(kIdSpecial, [this] {
+        SetChecked(kIdSpecial, !Checked(kIdSpecial));
+        Enable({kIdSpeed168}, Checked(kIdSpecial));
+    });
+    for (int id : kDayButtons)
+        onClick(id, [this, id] {
+            selectedDayButton_ = id;
+            SelectDayRange();
+        });
+    for (auto [id, rate] : kBaudButtons) onClick(id, [this, rate = rate] { OnBaudClicked(rate); });
+}
+
+bool CGKDLDlg::OnInitDialog() {
+    runKind_ = 0;
+    slotLabelFont_ = slotLabel_->font();
+    QFont bold = slotLabelFont_;
+    bold.setWeight(QFont::ExtraBold);
+    slotLabel_->setFont(bold);
+    setWindowTitle(QStringLiteral("%1 [%2]").arg(QLatin1String(kProgramName), QString::fromStdString(ProductVersionText())));
+    ShowBaudRate(460800);
+    selectedDayButton_ = kIdDay2;
+    SelectDayRange();
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+
+    ApplyDefaults();
+    LoadOptions();
+    if (!argumentText_.empty()) ApplyCommandLine();
+    const bool hidden = command_.automaticMode == 2;
+    if (command_.automaticMode == 1 || hidden) QTimer::singleShot(0, this, &CGKDLDlg::AutomaticStart);
+    return hidden;
+}
+
+void CGKDLDlg::ApplyDefaults() {
+    CheckBaudButton(115200);
+    for (int id : {kIdActivities, kIdEvents, kIdSpeed, kIdTechnical}) SetChecked(id, true);
+    Enable({kIdDay2, kIdDay8, kIdDay15, kIdDay29, kIdDay57, kIdDay92, kIdComplete, kIdLastDownload, kIdDays}, true);
+    SetChecked(kIdDay57, true);
+    SetChecked(kIdDay2, false);
+    daysField_->setText(QStringLiteral("57"));
+    daysField_->setEnabled(false);
+    controls_[kIdTest22]->hide();
+}
+
+void CGKDLDlg::ApplyCommandLine() {
+    command_ = ParseCommandLine(argumentText_);
+    const std::int32_t mask = command_.optionMask;
+    if (mask != 0) {
+        for (int id : {kIdActivities, kIdComplete, kIdLastDownload, kIdDays, kIdDay2, kIdDay8, kIdDay15, kIdDay29,
+                       kIdDay57, kIdDay92, kIdSpeed, kIdTechnical, kIdEvents, kIdCard, kIdSpecial, kIdSpeed168})
+            SetChecked(id, false);
+        daysField_->clear();
+        const std::pair<std::int32_t, int> checks[] = {{kMaskCard, kIdCard}, {kMaskActivities, kIdActivities},
+                                                       {kMaskComplete, kIdComplete}, {kMaskLastDownload, kIdLastDownload}};
+        for (auto [bit, id] : checks)
+            if (mask & bit) SetChecked(id, true);
+        if (mask & kMaskDays) {
+            SetChecked(kIdDays, true);
+            daysField_->setText(QString::fromStdString(command_.daysText));
+        }
+        const std::pair<std::int32_t, int> days[] = {{kMaskDay2, kIdDay2}, {kMaskDay8, kIdDay8}, {kMaskDay15, kIdDay15},
+                                                     {kMaskDay29, kIdDay29}, {kMaskDay92, kIdDay92}};
+        for (auto [bit, id] : days)
+            if (mask & bit) {
+                SetChecked(id, true);
+                daysField_->setText(QString::fromUtf8(DayButtonText(id)));
+            }
+        const std::pair<std::int32_t, int> rest[] = {{kMaskEvents, kIdEvents}, {kMaskSpeed, kIdSpeed},
+                                                     {kMaskTechnical, kIdTechnical}, {kMaskSpecial, kIdSpecial},
+                                                     {kMaskSpeed168, kIdSpeed168}};
+        for (auto [bit, id] : rest)
+            if (mask & bit) SetChecked(id, true);
+    }
+    bool anyDays = false;
+    for (int id : {kIdDays, kIdDay2, kIdDay8, kIdDay15, kIdDay29, kIdDay57, kIdDay92}) anyDays = anyDays || Checked(id);
+    if (!anyDays) {
+        SetChecked(kIdDay2, true);
+        daysField_->setText(QStringLiteral("2"));
+    }
+}
+
+void CGKDLDlg::AutomaticStart() {
+    if (command_.automaticMode == 1) {
+        CardReadingRun();
+    } else if (command_.automaticMode == 2) {
+        hide();
+        VuDownloadCommand();
+    }
+}
+
+void CGKDLDlg::VuDownloadCommand() { vuRun_->Command(); }
+
+void CGKDLDlg::CardReadingRun() {
+    cardRunActive_ = true;
+    const bool filed = RunCardReading(*this);
+    cardRunActive_ = false;
+    if (command_.automaticMode == 1 && filed) {
+        accept();
+    } else if (!isVisible()) {
+        show();
+    }
+}
+
+bool CGKDLDlg::RunActive() const { return cardRunActive_ || vuRun_->Running(); }
+
+void CGKDLDlg::accept() { ExitSequence(QDialog::Accepted); }
+void CGKDLDlg::reject() { ExitSequence(QDialog::Rejected); }
+
+void CGKDLDlg::ExitSequence(int result) {
+    // The dialog takes no input during a run; a run must never lose its dialog.
+    if (vuRun_->Running()) return;
+    slotLabel_->setFont(slotLabelFont_);
+    SetOptionControlsEnabled(false);
+    SaveOptions();
+    QDialog::done(result);
+}
+
+void CGKDLDlg::EndProgram(int exitCode) {
+    programExitCode_ = exitCode;
+    QDialog::done(QDialog::Accepted);
+}
+
+}  // namespace corvane::app

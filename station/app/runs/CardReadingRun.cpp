@@ -1,0 +1,172 @@
+#include "runs/CardReadingRun.h"
+
+#include <QMessageBox>
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "dialog/CGKDLDlg.h"
+#include "files/CSystem.h"
+#include "platform/paths/Folders.h"
+#include "platform/paths/PathParts.h"
+#include "platform/process/Process.h"
+#include "platform/registry/RegistryStore.h"
+#include "runs/CardData.h"
+#include "settings/CSettings.h"
+
+namespace corvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCardReaderKey = "HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-CardReader";
+// Found through $PATH like any program named without a folder.
+constexpr const char* kCardPackager = "CardPackager";
+
+std::vector<std::uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Remove(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+// The card-reader program's path: nullopt when its key can neither be read
+// nor created; "" when the value is missing.
+std::optional<std::string> CardReaderExe() {
+    try {
+        const auto store = platform::RegistryStore::Default();
+        if (!store.KeyExists(kCardReaderKey) && !store.CanWrite()) return std::nullopt;
+        return store.GetString(kCardReaderKey, "ExeName").value_or("");
+    } catch (const platform::RegistryError&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<QString> CardReaderError(int code) {
+    QString reason;
+    switch (code) {
+        case -1: reason = QStringLiteral("Unbekannter Fehler"); break;
+        case -2: reason = QStringLiteral("Eine andere Instanz benutzt den Kartenleser."); break;
+        case -3: reason = QStringLiteral("Die Karte wurde vorzeitig entzogen"); break;
+        default: break;
+    }
+    std::vector<QString> lines = {QStringLiteral("Fehler beim lesen der Karte."), QString(), reason};
+    if (code == -3) lines.push_back(QStringLiteral("oder der Kontakt zur Karte ging verloren."));
+    return lines;
+}
+
+// The target of /F:: an absolute path as it is, else the name in the output folder.
+std::string CardTarget(const std::string& given, const std::string& out) {
+    if (given.empty()) return {};
+    if (given.front() == '/') return given;
+    const auto parts = platform::SplitPath(given);
+    return out + parts.name + parts.extension;
+}
+
+}  // namespace
+
+int StartAndWait(const std::vector<std::string>& argv, QWidget* parent) {
+    auto process = platform::Process::Start(argv);
+    if (!process.Started()) {
+        QMessageBox box(QMessageBox::NoIcon, QString(),
+                        QStringLiteral("Fehler beim Starten des Programmes \r\n%1\r\naufgetreten.")
+                            .arg(QString::fromStdString(argv.front())),
+                        QMessageBox::Ok, parent);
+        box.exec();
+        return 0;
+    }
+    const auto result = process.Wait();
+    return result.outcome == platform::ProcessResult::Outcome::Exited ? SignedExitCode(result.exitCode) : 0;
+}
+
+void MoveDownloadFiles(const std::string& folder, const std::string& target) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext != ".ddd" || !entry.is_regular_file(ec)) continue;
+        const fs::path to = fs::path(target) / entry.path().filename();
+        fs::rename(entry.path(), to, ec);
+        if (ec && fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing, ec)) fs::remove(entry.path(), ec);
+    }
+}
+
+bool RunCardReading(CGKDLDlg& dialog) {
+    dialog.ClearOutput();
+    dialog.SetRunKind(1);
+    CSettings& settings = dialog.Settings();
+    const std::string out = platform::WithTrailingSlash(settings.OutputFolder());
+    const std::string target = CardTarget(dialog.Command().cardTarget, out);
+    dialog.SetRunButtonsEnabled(false);
+
+    const std::string cardData = platform::TempFolder() + "CARDDownload.tmp";
+    const std::string packagerInput = out + "CardDownload.temp";
+    bool filed = false;
+    [&] {
+        const auto exe = CardReaderExe();
+        if (!exe) return;
+        Remove(cardData);
+        // The output folder goes without its trailing "/"; 3 asks for download files.
+        const std::string outArg = out.size() > 1 ? out.substr(0, out.size() - 1) : out;
+        auto reader = platform::Process::Start(
+            {*exe, "/L:5", settings.OutputType() == "DDD" ? "/S:3" : "/S:1", "/F:" + outArg});
+        if (exe->empty() || !reader.Started()) {
+            QMessageBox::critical(&dialog, QStringLiteral("Fehler"), QStringLiteral("NoCardReaderExe"));
+            return;
+        }
+        const auto ended = reader.Wait();
+        if (ended.outcome == platform::ProcessResult::Outcome::Exited && SignedExitCode(ended.exitCode) < 0) {
+            dialog.ClearOutput();
+            for (const QString& line : CardReaderError(SignedExitCode(ended.exitCode))) dialog.AppendOutputLine(line);
+        }
+        if (out.empty()) return;  // no output folder: nothing can be filed
+        const std::string eu = out + "EU/";
+        platform::CreateFolderPath(eu);
+        MoveDownloadFiles(out, eu);
+        std::error_code ec;
+        if (!fs::exists(cardData, ec)) return;
+
+        std::string message;
+        if (!target.empty()) {
+            CheckedFileCopy(cardData, target, message);
+        } else {
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            const auto data = ReadAll(cardData);
+            const bool encrypted = IsEncryptedCardData(data);
+            HolderNames names;
+            if (!encrypted) names = ReadHolderNames(data);
+            if (encrypted || names.surname.empty() || names.firstNames.empty()) {
+                Remove(packagerInput);
+                CheckedFileCopy(cardData, packagerInput, message);
+                if (StartAndWait({kCardPackager, "/F=" + packagerInput}, &dialog) != 1)
+                    QMessageBox::information(&dialog, QStringLiteral("INFO"), QStringLiteral("Fehler beim lesen der Karte."));
+                return;
+            }
+            CheckedFileCopy(cardData, ContainerFileName(out, names, local), message);
+        }
+        Remove(cardData);
+        filed = true;
+    }();
+
+    dialog.SetRunButtonsEnabled(true);
+    Remove(cardData);
+    if (!out.empty()) Remove(packagerInput);
+    const std::string report = out + "InfoOut.txt";
+    std::error_code ec;
+    if (!out.empty() && fs::exists(report, ec)) {
+        const auto content = ReadAll(report);
+        for (const auto& line : ResultReportLines(std::string(content.begin(), content.end()), out + "EU/"))
+            dialog.AppendOutputLine(QString::fromStdString(line));
+        Remove(report);
+    }
+    return filed;
+}
+
+}  // namespace corvane::app

@@ -1,0 +1,222 @@
+// The card reading run with a helper program in place of the card-reader
+// program and of CardPackager.
+#include <QtTest>
+#include <ctime>
+
+#include "AppTestSupport.h"
+#include "dialog/CGKDLDlg.h"
+
+using namespace corvane::app;
+using namespace corvane::app::test;
+
+namespace {
+
+int NoHandoff(const char*, std::uint8_t*, std::uint32_t, std::uint8_t*, std::uint32_t*, int, char*) { return -1; }
+
+std::string PlainCard(const std::string& surname, const std::string& firstNames) {
+    std::string data(1400, '\0');
+    data.replace(906, surname.size(), surname);
+    data[906 + surname.size()] = '\x01';
+    data.replace(907 + surname.size(), firstNames.size(), firstNames);
+    return data;
+}
+
+// A sandbox with the output folder, a private TMPDIR, the helper as the
+// card-reader program and as CardPackager on $PATH.
+struct CardRun {
+    explicit CardRun(const std::string& exeName = CORVANE_CARD_HELPER, const std::string& outputType = "DDD") {
+        out = box.Root() / "out";
+        temp = box.Root() / "tmp";
+        fs::create_directories(out);
+        fs::create_directories(temp);
+        fs::create_directories(box.Root() / "bin");
+        fs::create_symlink(CORVANE_CARD_HELPER, box.Root() / "bin" / "CardPackager");
+        box.SetRegistry("[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-CardReader]\r\n" + RegValue("ExeName", exeName) +
+                        "\r\n[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-Corvane]\r\n" + RegValue("OutputType", outputType) +
+                        "\r\n[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" + RegValue("ContainerPath", out.string()));
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", ((box.Root() / "bin").string() + ":" + oldPath.toStdString()).c_str());
+        qputenv("TMPDIR", temp.string().c_str());
+        qputenv("HELPER_RECORD", (box.Root() / "record.txt").string().c_str());
+        qputenv("HELPER_PACKAGED", (box.Root() / "packaged.bin").string().c_str());
+        for (const char* v : {"HELPER_EXIT", "HELPER_CARD", "HELPER_DDD", "HELPER_INFO", "HELPER_PACKAGER_EXIT"}) qunsetenv(v);
+    }
+    ~CardRun() {
+        qputenv("PATH", oldPath);
+        qunsetenv("TMPDIR");
+    }
+    void Card(const std::string& bytes) {
+        WriteText(box.Root() / "card.bin", bytes);
+        qputenv("HELPER_CARD", (box.Root() / "card.bin").string().c_str());
+    }
+    // Runs the card reading run in a dialog opened with `args`.
+    bool Run(const std::string& args = "/W:1") {
+        CGKDLDlg dialog(clock, NoHandoff);
+        dialog.SetArgumentText(args);
+        dialog.OnInitDialog();
+        bool ended = false;
+        QObject::connect(&dialog, &QDialog::finished, [&] { ended = true; });
+        QTest::qWait(1);  // the automatic start comes from the event loop
+        if (!QTest::qWaitFor([&] { return dialog.isVisible() || ended; }, 10000)) qWarning("the run did not end");
+        lines = dialog.OutputLines();
+        buttonsEnabled = dialog.findChild<QWidget*>("1000")->isEnabled();
+        return ended;
+    }
+    std::vector<std::string> Files(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file()) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Sandbox box;
+    fs::path out, temp;
+    QByteArray oldPath;
+    corvane::platform::VirtualClock clock;
+    ModalWatcher watcher;
+    QStringList lines;
+    bool buttonsEnabled = false;
+};
+
+}  // namespace
+
+class CardRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readerErrorCodes_data();
+    void readerErrorCodes();
+    void filesPlainCardByHolderName();
+    void encryptedDataGoesToCardPackager_data();
+    void encryptedDataGoesToCardPackager();
+    void cardWithoutNamesGoesToCardPackager();
+    void missingCardPackagerIsReported();
+    void targetFileEndsTheProgram();
+    void missingReaderProgram();
+    void resultReportIsShownAndDeleted();
+};
+
+void CardRunTest::readerErrorCodes_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("-1") << -1 << QStringList{"Fehler beim lesen der Karte.", "", "Unbekannter Fehler"};
+    QTest::newRow("-2") << -2 << QStringList{"Fehler beim lesen der Karte.", "", "Eine andere Instanz benutzt den Kartenleser."};
+    QTest::newRow("-3") << -3
+                        << QStringList{"Fehler beim lesen der Karte.", "", "Die Karte wurde vorzeitig entzogen",
+                                       "oder der Kontakt zur Karte ging verloren."};
+    QTest::newRow("-7") << -7 << QStringList{"Fehler beim lesen der Karte.", "", ""};
+    QTest::newRow("0") << 0 << QStringList{};
+}
+
+void CardRunTest::readerErrorCodes() {
+    QFETCH(int, code);
+    CardRun r;
+    qputenv("HELPER_EXIT", QByteArray::number(code));
+    QVERIFY(!r.Run());  // no card data: nothing filed, the program stays
+    QTEST(r.lines, "lines");
+    QVERIFY(r.buttonsEnabled);
+    QVERIFY(r.watcher.Seen().empty());
+}
+
+void CardRunTest::filesPlainCardByHolderName() {
+    CardRun r;
+    const std::string card = PlainCard("MUSTERMANN", "ERIKA");
+    r.Card(card);
+    qputenv("HELPER_DDD", "Mustermann.DDD");
+    const std::time_t before = std::time(nullptr);
+    QVERIFY(r.Run());
+    // Arguments: level 5, download files asked for (OutputType DDD), the folder without "/".
+    QCOMPARE(ReadText(r.box.Root() / "record.txt"), "reader|/L:5|/S:3|/F:" + r.out.string() + "\n");
+    const auto files = r.Files(r.out);
+    QCOMPARE(files.size(), std::size_t{1});
+    char stamp[32];
+    std::tm local{};
+    localtime_r(&before, &local);
+    std::strftime(stamp, sizeof stamp, "C_MUSTERMANN_ERIKA_%Y-%m-%d_", &local);
+    QVERIFY2(files[0].rfind(stamp, 0) == 0 && files[0].ends_with(".dlc"), files[0].c_str());
+    QCOMPARE(ReadText(r.out / files[0]), card);
+    QCOMPARE(r.Files(r.out / "EU"), std::vector<std::string>{"Mustermann.DDD"});
+    QVERIFY(!fs::exists(r.temp / "CARDDownload.tmp"));
+}
+
+void CardRunTest::encryptedDataGoesToCardPackager_data() {
+    QTest::addColumn<int>("packagerExit");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("success") << 1 << false;
+    QTest::newRow("failure") << 0 << true;
+}
+
+void CardRunTest::encryptedDataGoesToCardPackager() {
+    QFETCH(int, packagerExit);
+    QFETCH(bool, message);
+    CardRun r("" CORVANE_CARD_HELPER, "XY");
+    std::string card(300, '\x55');
+    card.replace(0, 5, std::string("\x00\x00\x00\x04\x76", 5));
+    r.Card(card);
+    qputenv("HELPER_PACKAGER_EXIT", QByteArray::number(packagerExit));
+    QVERIFY(!r.Run());  // handed over, not filed: the program stays open
+    const std::string temp = (r.out / "CardDownload.temp").string();
+    QCOMPARE(ReadText(r.box.Root() / "record.txt"),
+             "reader|/L:5|/S:1|/F:" + r.out.string() + "\npackager|/F=" + temp + "\n");
+    QCOMPARE(ReadText(r.box.Root() / "packaged.bin"), card);
+    QVERIFY(!fs::exists(temp));
+    QCOMPARE(r.watcher.Seen().size(), std::size_t(message ? 1 : 0));
+    if (message) {
+        QCOMPARE(r.watcher.Seen()[0].title, QString("INFO"));
+        QCOMPARE(r.watcher.Seen()[0].text, QString("Fehler beim lesen der Karte."));
+    }
+}
+
+void CardRunTest::cardWithoutNamesGoesToCardPackager() {
+    CardRun r;
+    r.Card(std::string(1400, 'A'));  // no code-page byte 1: no names
+    QVERIFY(!r.Run());
+    QVERIFY(ReadText(r.box.Root() / "record.txt").find("packager|/F=") != std::string::npos);
+    QVERIFY(r.Files(r.out).empty());
+}
+
+void CardRunTest::missingCardPackagerIsReported() {
+    CardRun r;
+    fs::remove(r.box.Root() / "bin" / "CardPackager");
+    qputenv("PATH", (r.box.Root() / "bin").string().c_str());
+    r.Card(std::string(1400, 'A'));
+    QVERIFY(!r.Run());
+    QCOMPARE(r.watcher.Seen().size(), std::size_t{2});
+    QCOMPARE(r.watcher.Seen()[0].text, QString("Fehler beim Starten des Programmes \r\nCardPackager\r\naufgetreten."));
+    QCOMPARE(r.watcher.Seen()[0].title, QString());
+    QCOMPARE(r.watcher.Seen()[1].text, QString("Fehler beim lesen der Karte."));
+}
+
+void CardRunTest::targetFileEndsTheProgram() {
+    CardRun r;
+    r.Card(PlainCard("A", "B"));
+    QVERIFY(r.Run("/W:1 /F:\"sub/card.bin\""));
+    QCOMPARE(r.Files(r.out), std::vector<std::string>{"card.bin"});
+    const fs::path absolute = r.box.Root() / "elsewhere" / "k.bin";
+    QVERIFY(r.Run("/W:1 /F:" + absolute.string()));
+    QCOMPARE(ReadText(absolute), PlainCard("A", "B"));
+}
+
+void CardRunTest::missingReaderProgram() {
+    for (const std::string& exe : {std::string(), std::string("/nonexistent/reader")}) {
+        CardRun r(exe);
+        QVERIFY(!r.Run());
+        QCOMPARE(r.watcher.Seen().size(), std::size_t{1});
+        QCOMPARE(r.watcher.Seen()[0].title, QString("Fehler"));
+        QCOMPARE(r.watcher.Seen()[0].text, QString("NoCardReaderExe"));
+        QVERIFY(r.buttonsEnabled);
+    }
+}
+
+void CardRunTest::resultReportIsShownAndDeleted() {
+    CardRun r;
+    WriteText(r.box.Root() / "info.txt", "DDD:/x/M\xC3\xBCller.ddd\r\nDLC:/x/A.dlc\r\n");
+    qputenv("HELPER_INFO", (r.box.Root() / "info.txt").string().c_str());
+    r.Run();
+    QCOMPARE(r.lines, (QStringList{"DDD:" + QString::fromStdString((r.out / "EU").string()) + "/Müller.ddd",
+                                   "DLC:/x/A.dlc", "*********************", "Bitte Karte entnehmen"}));
+    QVERIFY(!fs::exists(r.out / "InfoOut.txt"));
+}
+
+QTEST_MAIN(CardRunTest)
+#include "CardRunTest.moc"

@@ -1,0 +1,408 @@
+// The main dialog and the settings dialog under the offscreen platform:
+// layout, handlers and enable rules, lamps, options in the registry, the
+// command line applied to the controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+#include "dialog/CGKDLDlg.h"
+#include "dialog/DialogUnits.h"
+#include "files/CSystem.h"
+#include "settings/CSettings.h"
+
+using namespace corvane::app;
+using namespace corvane::app::test;
+
+namespace {
+
+const std::string kCorvaneKey = "[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-Corvane]\r\n";
+
+int NoHandoff(const char*, std::uint8_t*, std::uint32_t, std::uint8_t*, std::uint32_t*, int, char*) { return -1; }
+
+struct Opened {
+    explicit Opened(const std::string& args = "") : dialog(clock, NoHandoff) {
+        dialog.SetArgumentText(args);
+        dialog.OnInitDialog();
+    }
+    QAbstractButton* B(int id) { return dialog.findChild<QAbstractButton*>(QString::number(id)); }
+    QLineEdit* Days() { return dialog.findChild<QLineEdit*>(QString::number(kIdDaysField)); }
+    void Click(int id) { QTest::mouseClick(B(id), Qt::LeftButton, {}, B(id)->rect().center()); }
+    bool On(int id) { return B(id)->isChecked(); }
+    bool Enabled(int id) { return dialog.findChild<QWidget*>(QString::number(id))->isEnabled(); }
+
+    corvane::platform::VirtualClock clock;
+    CGKDLDlg dialog;
+};
+
+}  // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutInDialogUnits();
+    void titleAndDefaults();
+    void checkBoxesInvert();
+    void activityRule();
+    void dayButtons();
+    void specialEnables168();
+    void baudButtonsSetLamps();
+    void showBaudRate();
+    void optionControlsDisabledAndBack();
+    void savesAndLoadsOptions_data();
+    void savesAndLoadsOptions();
+    void odd_saved_values();
+    void enterEndsAndSaves();
+    void commandLineMask_data();
+    void commandLineMask();
+    void readChoice();
+    void outputAndProgress();
+    void settingsDialog();
+};
+
+void DialogTest::layoutInDialogUnits() {
+    Sandbox box;
+    Opened o;
+    const DialogUnits du(o.dialog.font());
+    QCOMPARE(o.dialog.size(), QSize(du.X(520), du.Y(178)));
+    const std::tuple<int, QString, QRect> expected[] = {
+        {kIdFinish, "Beenden", du.Rect(415, 152, 93, 19)},
+        {kIdDownload, "Fahrtenschreiber - Download", du.Rect(281, 152, 127, 19)},
+        {kIdSettings, "Einstellungen", du.Rect(7, 153, 127, 18)},
+        {kIdActivities, "Aktivitäten", du.Rect(16, 25, 51, 10)},
+        {kIdComplete, "Komplett", du.Rect(84, 26, 44, 10)},
+        {kIdLastDownload, "Last Download", du.Rect(84, 56, 59, 10)},
+        {kIdSpeed168, "mit 168h Geschwindigkeiten", du.Rect(31, 138, 104, 10)},
+        {kIdBaudAbove, "> 115.200", du.Rect(456, 29, 50, 8)},
+        {kIdBaud9600, "9.600", du.Rect(471, 94, 35, 8)},
+    };
+    for (const auto& [id, text, rect] : expected) {
+        auto* b = o.B(id);
+        QCOMPARE(b->text(), text);
+        QCOMPARE(b->geometry(), rect);
+    }
+    QCOMPARE(o.dialog.findChild<QWidget*>("1029")->geometry(), du.Rect(145, 26, 261, 124));
+    QCOMPARE(o.dialog.findChild<QWidget*>("1028")->geometry(), du.Rect(145, 12, 261, 9));
+    QVERIFY(o.B(kIdCardReader)->isHidden());
+    QVERIFY(o.B(kIdTest22)->isHidden());
+    QCOMPARE(o.dialog.findChild<QLabel*>("1071")->font().weight(), QFont::ExtraBold);
+    QVERIFY(static_cast<QPushButton*>(o.B(kIdFinish))->isDefault());
+}
+
+void DialogTest::titleAndDefaults() {
+    Sandbox box;
+    Opened o;
+    QCOMPARE(o.dialog.windowTitle(), QString::fromStdString("CorvaneStation [" + ProductVersionText() + "]"));
+    QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(QString::fromStdString(ProductVersionText())).hasMatch());
+    for (int id : {kIdActivities, kIdEvents, kIdSpeed, kIdTechnical, kIdBaud115200, kIdDay57}) QVERIFY(o.On(id));
+    for (int id : {kIdCard, kIdSpecial, kIdSpeed168, kIdDay2, kIdBaudAbove}) QVERIFY(!o.On(id));
+    QCOMPARE(o.Days()->text(), QString("57"));
+    QVERIFY(!o.Days()->isEnabled());
+    QVERIFY(o.Enabled(kIdDay8) && o.Enabled(kIdComplete) && !o.Enabled(kIdSpeed168));
+    // The lamps still show 460800 from the set-up.
+    QCOMPARE(o.dialog.Lamps(), LampsForRate(460800));
+}
+
+void DialogTest::checkBoxesInvert() {
+    Sandbox box;
+    Opened o;
+    for (int id : {kIdEvents, kIdSpeed, kIdTechnical, kIdCard}) {
+        const bool before = o.On(id);
+        o.Click(id);
+        QCOMPARE(o.On(id), !before);
+        o.Click(id);
+        QCOMPARE(o.On(id), before);
+    }
+}
+
+void DialogTest::activityRule() {
+    Sandbox box;
+    Opened o;
+    o.Click(kIdDays);
+    QVERIFY(o.Days()->isEnabled());
+    o.Click(kIdActivities);
+    QVERIFY(!o.On(kIdActivities));
+    for (int id : {kIdComplete, kIdLastDownload, kIdDays, kIdDay2, kIdDay92}) QVERIFY(!o.Enabled(id));
+    QVERIFY(!o.Days()->isEnabled());
+    o.Click(kIdActivities);
+    QVERIFY(o.Days()->isEnabled());
+    QVERIFY(o.Enabled(kIdComplete) && o.Enabled(kIdDay92));
+
+    o.Click(kIdDay15);
+    o.Click(kIdActivities);
+    o.Click(kIdActivities);
+    QVERIFY(!o.Days()->isEnabled());
+}
+
+void DialogTest::dayButtons() {
+    Sandbox box;
+    Opened o;
+    o.Click(kIdComplete);
+    QCOMPARE(o.Days()->text(), QString("365"));
+    QVERIFY(o.On(kIdComplete) && !o.On(kIdDay57));
+    o.Click(kIdDays);
+    QCOMPARE(o.Days()->text(), QString("365"));
+    QVERIFY(o.Days()->isEnabled() && o.On(kIdDays) && !o.On(kIdComplete));
+    o.Click(kIdLastDownload);
+    QCOMPARE(o.Days()->text(), QString("0"));
+    QVERIFY(!o.Days()->isEnabled());
+    o.Click(kIdDay29);
+    QCOMPARE(o.Days()->text(), QString("29"));
+    // Clicking a selected button again keeps it selected.
+    o.Click(kIdDay29);
+    QVERIFY(o.On(kIdDay29));
+}
+
+void DialogTest::specialEnables168() {
+    Sandbox box;
+    Opened o;
+    o.Click(kIdSpecial);
+    QVERIFY(o.On(kIdSpecial) && o.Enabled(kIdSpeed168));
+    o.Click(kIdSpeed168);
+    QVERIFY(o.On(kIdSpeed168));  // an automatic check box
+    o.Click(kIdSpecial);
+    QVERIFY(!o.Enabled(kIdSpeed168));
+}
+
+void DialogTest::baudButtonsSetLamps() {
+    Sandbox box;
+    Opened o;
+    const std::pair<int, int> clicks[] = {{kIdBaudAbove, 230400}, {kIdBaud115200, 115200}, {kIdBaud57600, 57600},
+                                          {kIdBaud38400, 38400},  {kIdBaud19200, 19200},   {kIdBaud9600, 9600}};
+    for (auto [id, rate] : clicks) {
+        o.Click(id);
+        QVERIFY(o.On(id));
+        QCOMPARE(o.dialog.Lamps(), LampsForRate(rate));
+        int checked = 0;
+        for (auto [other, r] : clicks) checked += o.On(other);
+        QCOMPARE(checked, 1);
+    }
+    // Painted: the 19200 lamp red after "9.600", the 9600 lamp green.
+    const QImage image = o.dialog.grab().toImage();
+    const auto lampColour = [&](const char* id) {
+        return image.pixelColor(o.dialog.findChild<QWidget*>(id)->geometry().center());
+    };
+    QCOMPARE(lampColour("1052"), QColor(0, 255, 0));
+    QCOMPARE(lampColour("1051"), QColor(255, 0, 0));
+}
+
+void DialogTest::showBaudRate() {
+    Sandbox box;
+    Opened o;
+    o.dialog.ShowBaudRate(57600);
+    QVERIFY(o.On(kIdBaud57600) && !o.On(kIdBaud115200));
+    QCOMPARE(o.dialog.Lamps(), LampsForRate(57600));
+    QCOMPARE(o.dialog.Settings().BaudRate(), 57600);
+    o.dialog.ShowBaudRate(12345);
+    QVERIFY(o.On(kIdBaud9600));
+    QCOMPARE(o.dialog.Settings().BaudRate(), 9600);
+    // The log's baud button leaves the lamps alone.
+    o.dialog.SetBaudButton(230400);
+    QVERIFY(o.On(kIdBaudAbove));
+    QCOMPARE(o.dialog.Lamps(), LampsForRate(9600));
+}
+
+void DialogTest::optionControlsDisabledAndBack() {
+    Sandbox box;
+    Opened o;
+    o.Click(kIdDays);
+    o.dialog.SetOptionControlsEnabled(false);
+    for (int id : {kIdSettings, kIdDownload, kIdActivities, kIdEvents, kIdCard, kIdSpecial, kIdComplete, kIdDay2,
+                   kIdDays, kIdLastDownload, kIdBaud9600, kIdOutput})
+        QVERIFY2(!o.Enabled(id), QByteArray::number(id));
+    QVERIFY(o.Days()->isEnabled());  // left as it is
+    QVERIFY(o.Enabled(kIdFinish));
+    o.dialog.SetOptionControlsEnabled(true);
+    for (int id : {kIdSettings, kIdDownload, kIdActivities, kIdComplete, kIdDay2, kIdBaud9600, kIdOutput})
+        QVERIFY(o.Enabled(id));
+    QVERIFY(o.Days()->isEnabled() && !o.Enabled(kIdSpeed168));
+}
+
+void DialogTest::savesAndLoadsOptions_data() {
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("57 keeps only the days")
+        << QList<int>{kIdBaudAbove}
+        << "\"DWTrepp\"=dword:0000000f|\"DWTageFlags\"=dword:00000000|\"DWTage\"=dword:00000039|\"DWDLSpeed\"=dword:00038400";
+    QTest::newRow("all boxes and Tage")
+        << QList<int>{kIdCard, kIdSpecial, kIdSpeed168, kIdDays, kIdBaud19200}
+        << "\"DWTrepp\"=dword:0000007f|\"DWTageFlags\"=dword:00000040|\"DWTage\"=dword:00000039|\"DWDLSpeed\"=dword:00004b00";
+    QTest::newRow("Komplett and last")
+        << QList<int>{kIdComplete, kIdActivities, kIdBaud9600}
+        << "\"DWTrepp\"=dword:0000000e|\"DWTageFlags\"=dword:00000001|\"DWTage\"=dword:0000016d|\"DWDLSpeed\"=dword:00002580";
+}
+
+void DialogTest::savesAndLoadsOptions() {
+    QFETCH(QList<int>, clicks);
+    QFETCH(QString, values);
+    Sandbox box;
+    box.SetRegistry(kCorvaneKey);
+    LampState lamps;
+    std::map<int, bool> state;
+    QString days;
+    {
+        Opened o;
+        for (int id : clicks) o.Click(id);
+        for (int id : {kIdActivities, kIdEvents, kIdCard, kIdSpecial, kIdSpeed168, kIdComplete, kIdDays, kIdDay57,
+                       kIdBaudAbove, kIdBaud19200, kIdBaud9600})
+            state[id] = o.On(id);
+        days = o.Days()->text();
+        o.Click(kIdFinish);
+        QVERIFY(o.dialog.result() == QDialog::Accepted);
+        lamps = o.dialog.Lamps();
+    }
+    const QString text = QString::fromStdString(box.RegistryText());
+    for (const auto& v : values.split('|')) QVERIFY2(text.contains(v, Qt::CaseInsensitive), qPrintable(text));
+
+    Opened again;
+    for (auto [id, on] : state) {
+        // "57" has no bit: after loading no day button is checked.
+        const bool expected = id == kIdDay57 ? false : on;
+        QVERIFY2(again.On(id) == expected, QByteArray::number(id));
+    }
+    QCOMPARE(again.Days()->text(), days);
+    if (values.contains("00038400")) QCOMPARE(again.dialog.Lamps(), LampsForRate(230400));
+    if (values.contains("DWTage\"=dword:00000039")) QCOMPARE(again.dialog.ReadChoice().days, 57);
+}
+
+void DialogTest::odd_saved_values() {
+    Sandbox box;
+    box.SetRegistry(kCorvaneKey +
+                    "\"DWTrepp\"=dword:00000010\r\n\"DWTageFlags\"=dword:00000000\r\n\"DWTage\"=dword:00000005\r\n"
+                    "\"DWDLSpeed\"=dword:000012c0\r\n");
+    {
+        Opened o;
+        QVERIFY(o.On(kIdBaud9600));
+        QCOMPARE(o.dialog.Lamps(), LampsForRate(9600));
+        QVERIFY(o.On(kIdCard) && !o.On(kIdActivities));
+        QCOMPARE(o.Days()->text(), QString("5"));
+    }
+    box.SetRegistry(kCorvaneKey + "\"DWTrepp\"=dword:00000010\r\n");
+    {
+        Opened o;  // incomplete: the defaults stay
+        QVERIFY(!o.On(kIdCard) && o.On(kIdActivities) && o.On(kIdBaud115200));
+    }
+    // Without the key nothing is saved, and the program still ends.
+    Sandbox noKey;
+    Opened o;
+    o.dialog.reject();
+    QVERIFY(!fs::exists(noKey.Registry()));
+}
+
+void DialogTest::enterEndsAndSaves() {
+    Sandbox box;
+    box.SetRegistry(kCorvaneKey);
+    Opened o;
+    o.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&o.dialog));
+    o.B(kIdEvents)->setFocus();
+    QTest::keyClick(&o.dialog, Qt::Key_Return);
+    QVERIFY(!o.dialog.isVisible());
+    QCOMPARE(o.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(box.RegistryText().find("DWDLSpeed") != std::string::npos);
+    QVERIFY(!o.Enabled(kIdDownload));  // the exit sequence disables the options
+}
+
+void DialogTest::commandLineMask_data() {
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QString>("days");
+    QTest::newRow("/T:7") << "/W:0 /T:7" << QList<int>{kIdCard, kIdActivities, kIdComplete, kIdDay2} << "2";
+    QTest::newRow("/t:130") << "/t:130" << QList<int>{kIdActivities, kIdTechnical, kIdDay2} << "2";
+    QTest::newRow("/D:7 /T:16") << "/D:7 /T:16" << QList<int>{kIdDays} << "7";
+    QTest::newRow("/T:16 alone") << "/T:16" << QList<int>{kIdDays} << "";
+    QTest::newRow("day 92 and special")
+        << "/T:28706" << QList<int>{kIdActivities, kIdDay92, kIdSpecial, kIdSpeed168, kIdEvents} << "92";
+    QTest::newRow("no mask keeps options") << "/P:x"
+                                           << QList<int>{kIdActivities, kIdEvents, kIdSpeed, kIdTechnical, kIdDay57}
+                                           << "57";
+}
+
+void DialogTest::commandLineMask() {
+    QFETCH(QString, args);
+    QFETCH(QList<int>, checked);
+    Sandbox box;
+    Opened o(args.toStdString());
+    const int all[] = {kIdActivities, kIdEvents, kIdSpeed, kIdTechnical, kIdCard, kIdSpecial, kIdSpeed168,
+                       kIdComplete,   kIdLastDownload, kIdDays, kIdDay2, kIdDay8, kIdDay15, kIdDay29, kIdDay57, kIdDay92};
+    for (int id : all) QVERIFY2(o.On(id) == checked.contains(id), QByteArray::number(id));
+    QTEST(o.Days()->text(), "days");
+    QVERIFY(o.On(kIdBaud115200));  // the mask has no baud bit
+    if (args == "/T:16") QCOMPARE(o.dialog.ReadChoice().days, 1);
+    if (args == "/W:0 /T:7") QCOMPARE(o.dialog.ReadChoice().flags, 0x23u);
+}
+
+void DialogTest::readChoice() {
+    Sandbox box;
+    Opened o;
+    auto c = o.dialog.ReadChoice();
+    QCOMPARE(c.flags, 0x1Fu);
+    QCOMPARE(c.days, 57);
+    QCOMPARE(c.baud, 115200);
+    QVERIFY(c.port.empty());
+    o.Click(kIdSpecial);
+    o.Click(kIdSpeed168);
+    o.Click(kIdCard);
+    o.Click(kIdLastDownload);
+    o.Click(kIdBaudAbove);
+    c = o.dialog.ReadChoice();
+    QCOMPARE(c.flags, 0x7FC3Fu);
+    QCOMPARE(c.days, -2);
+    QCOMPARE(c.baud, 115200);
+    o.Click(kIdDays);
+    o.Days()->setText("0");
+    QCOMPARE(o.dialog.ReadChoice().days, 1);
+}
+
+void DialogTest::outputAndProgress() {
+    Sandbox box;
+    Opened o;
+    o.dialog.AppendOutputLine("a");
+    o.dialog.AppendOutputLine("b");
+    o.dialog.InsertOutputLinesAtTop({"x", "y"});
+    QCOMPARE(o.dialog.OutputLines(), (QStringList{"x", "y", "a", "b"}));
+    auto* bar = o.dialog.findChild<QProgressBar*>("1028");
+    for (int i = 0; i < 100; ++i) o.dialog.AdvanceProgress(1);
+    QCOMPARE(bar->value(), 100);
+    o.dialog.AdvanceProgress(1);
+    QCOMPARE(bar->value(), 1);  // past the end: starts again
+}
+
+void DialogTest::settingsDialog() {
+    Sandbox box;
+    box.SetRegistry("[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-Corvane]\r\n" + RegValue("OutputType", "DDDX") +
+                    "\r\n[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" +
+                    RegValue("ContainerPath", (box.Root() / "out").string()));
+    qputenv("CORVANE_EXTRA_PORTS", "/dev/pts/90=CP210x USB to UART Bridge;/dev/pts/7=CP210x USB to UART Bridge");
+    Opened o;
+    CSettings& s = o.dialog.Settings();
+    QCOMPARE(s.OutputFolder(), (box.Root() / "out").string() + "/");
+    QCOMPARE(s.OutputType(), std::string("DDD"));
+    QVERIFY(s.TempFolder().ends_with("/") && fs::is_directory(s.TempFolder()));
+    QCOMPARE(s.PortList(), (std::vector<std::string>{"/dev/pts/7", "/dev/pts/90"}));
+
+    QTimer::singleShot(0, [&] {
+        auto* ports = s.findChild<QComboBox*>();
+        QCOMPARE(ports->count(), 2);
+        QCOMPARE(ports->currentText(), QString("/dev/pts/7"));
+        ports->setCurrentIndex(1);
+        auto* eu = s.findChild<QCheckBox*>();
+        QVERIFY(eu->isChecked() && !eu->isEnabled());
+        const auto edits = s.findChildren<QLineEdit*>();
+        QVERIFY(edits.size() == 2 && edits[1]->isReadOnly());
+        QCOMPARE(edits[1]->text().toStdString(), s.OutputFolder());
+        s.accept();
+    });
+    o.Click(kIdSettings);
+    // The choice in the box is not kept: a run takes the first port.
+    QCOMPARE(o.dialog.ReadChoice().port, std::string("/dev/pts/7"));
+    qunsetenv("CORVANE_EXTRA_PORTS");
+}
+
+QTEST_MAIN(DialogTest)
+#include "DialogTest.moc"

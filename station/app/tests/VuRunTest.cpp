@@ -1,0 +1,181 @@
+// The VU download run against the simulated VU on a pseudo-terminal, with
+// the real engine, conversion and clean-up; the dialog under the offscreen
+// platform.
+#include <QProgressBar>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+#include "SimulatedVu.h"
+#include "TestVuData.h"
+#include "dialog/CGKDLDlg.h"
+#include "handoff/DataHandoff.h"
+#include "settings/CSettings.h"
+#include "start/ScaledClock.h"
+
+using namespace corvane::app;
+using namespace corvane::app::test;
+using corvane::engine::testing::SimulatedVu;
+using corvane::engine::testing::TestCard;
+using corvane::engine::testing::TestVu;
+
+namespace {
+
+constexpr unsigned kSpeedUp = 20;
+
+// $CORVANE_EXTRA_PORTS for the life of a station.
+struct OfferedPorts {
+    explicit OfferedPorts(const std::string& ports) { qputenv("CORVANE_EXTRA_PORTS", ports.c_str()); }
+    ~OfferedPorts() { qunsetenv("CORVANE_EXTRA_PORTS"); }
+};
+
+// The output folder and the log file in the registry, before the dialog reads them.
+struct StationFiles {
+    StationFiles() : out(box.Root() / "out") {
+        box.SetRegistry("[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-Corvane]\r\n" +
+                        RegValue("LogFile", (box.Root() / "log" / "station.log").string()) +
+                        "\r\n[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" +
+                        RegValue("ContainerPath", out.string()));
+    }
+    Sandbox box;
+    fs::path out;
+};
+
+// A station offered `ports`, opened with `args`.
+struct Station : StationFiles {
+    explicit Station(const std::string& ports, const std::string& args = "")
+        : offered(ports), clock(kSpeedUp), dialog(clock, corvane::handoff::DataHandoff) {
+        dialog.SetArgumentText(args);
+        hidden = dialog.OnInitDialog();
+    }
+    QAbstractButton* B(int id) { return dialog.findChild<QAbstractButton*>(QString::number(id)); }
+    void Check(std::initializer_list<int> on, std::initializer_list<int> off) {
+        for (int id : on) if (!B(id)->isChecked()) B(id)->click();
+        for (int id : off) if (B(id)->isChecked()) B(id)->click();
+    }
+    // Starts the run like the button and waits for its end.
+    void Download() {
+        B(kIdDownload)->click();
+        WaitForEnd();
+    }
+    void WaitForEnd() {
+        QVERIFY(QTest::qWaitFor([&] { return !dialog.RunActive() && dialog.isEnabled() && B(kIdDownload)->isEnabled(); },
+                                60000));
+    }
+    int Progress() { return dialog.findChild<QProgressBar*>("1028")->value(); }
+
+    OfferedPorts offered;
+    ScaledClock clock;
+    ModalWatcher watcher;
+    CGKDLDlg dialog;
+    bool hidden = false;
+};
+
+std::string Port(const SimulatedVu& vu, const std::string& description = "USB Serial Port") {
+    return vu.Path() + "=" + description;
+}
+
+}  // namespace
+
+class VuRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cardAndTechnicalData();
+    void missingCardShowsTheDriverCardMessage();
+    void unwritableOutputFolderStopsBeforeThePort();
+    void noPortIsReported();
+    void severalPortsAskForTheSettings();
+    void automaticRunEndsTheProgram();
+};
+
+void VuRunTest::cardAndTechnicalData() {
+    auto data = TestVu{}.Build();
+    data.card = TestCard("MUSTERMANN", "MAX");
+    SimulatedVu vu(data);
+    Station s(Port(vu));
+    s.Check({kIdCard, kIdTechnical}, {kIdActivities, kIdEvents, kIdSpeed});
+    s.Download();
+
+    const QStringList lines = s.dialog.OutputLines();
+    const int files = lines.indexOf("Dateien:");
+    QVERIFY2(files >= 0 && files == lines.size() - 5, qPrintable(lines.join('\n')));
+    for (int i = files + 1; i < lines.size(); ++i) {
+        const bool dlc = i <= files + 2;
+        QVERIFY2(lines[i].endsWith(dlc ? ".dlc" : ".ddd"), qPrintable(lines[i]));
+        QVERIFY(fs::exists(lines[i].toStdString()));
+        QCOMPARE(fs::path(lines[i].toStdString()).parent_path(), dlc ? s.out : s.out / "EU");
+    }
+    QVERIFY(lines.filter("MUSTERMANN_MAX").size() == 2);
+    // Afterwards: progress back at 0, the chosen baud button again, no TREP files, a log file.
+    QCOMPARE(s.Progress(), 0);
+    QVERIFY(s.B(kIdBaud115200)->isChecked());
+    for (const auto& e : fs::directory_iterator(s.dialog.Settings().TempFolder()))
+        QVERIFY2(e.path().filename().string().find("trep") == std::string::npos, e.path().c_str());
+    QVERIFY(ReadText(s.box.Root() / "log" / "station.log").find("fetch TREP6") != std::string::npos);
+    QVERIFY(s.B(kIdCard)->isEnabled() && s.B(kIdSettings)->isEnabled());
+
+    const QString shot = QStringLiteral(CORVANE_SCREENSHOT_DIR "/main-dialog-after-run.png");
+    QVERIFY(s.dialog.grab().save(shot));
+}
+
+void VuRunTest::missingCardShowsTheDriverCardMessage() {
+    SimulatedVu vu(TestVu{}.Build());
+    Station s(Port(vu));
+    s.Check({kIdCard}, {});
+    s.Download();
+    const QString stars = "**********************************************";
+    QCOMPARE(s.dialog.OutputLines(), (QStringList{stars, "Die Fahrerkarte konnte nicht gelesen werden.",
+                                                  "Befindet sich die Fahrerkarte im Steckplatz 1?", stars, "Dateien:"}));
+    QCOMPARE(s.Progress(), 0);
+}
+
+void VuRunTest::unwritableOutputFolderStopsBeforeThePort() {
+    SimulatedVu vu(TestVu{}.Build());
+    Station s(Port(vu));
+    fs::create_directories(s.out);
+    WriteText(s.out / "EU", "a file where the folder belongs");
+    s.dialog.AppendOutputLine("earlier");
+    s.Download();
+    const std::string eu = (s.out / "EU").string() + "/";
+    QCOMPARE(s.dialog.OutputLines(),
+             (QStringList{QString::fromStdString("In dem Verzeichnis " + eu), "kann nicht geschrieben werden", " ",
+                          "Bitte beachten Sie die Windows-", "oder Netzwerkeinstellungen.", "earlier"}));
+    QVERIFY(vu.Transcript().empty());  // the port was never opened
+}
+
+void VuRunTest::noPortIsReported() {
+    Station s("");
+    if (!s.dialog.Settings().PortList().empty()) QSKIP("this machine has a download adapter plugged in");
+    s.Download();
+    QCOMPARE(s.watcher.Seen().size(), std::size_t{1});
+    QCOMPARE(s.watcher.Seen()[0].text, QString("Message  Comport nicht da"));
+    QCOMPARE(s.watcher.Seen()[0].title, QString("CorvaneStation"));
+}
+
+void VuRunTest::severalPortsAskForTheSettings() {
+    SimulatedVu vu(TestVu{}.Build());
+    Station s(Port(vu, "CP210x USB to UART Bridge") + ";/dev/pts/99999=CP210x USB to UART Bridge");
+    s.Check({}, {kIdActivities, kIdEvents, kIdSpeed, kIdTechnical});
+    s.Download();
+    QCOMPARE(s.watcher.Seen().size(), std::size_t{2});
+    QCOMPARE(s.watcher.Seen()[0].text, QString("Message  Comport nicht eindeutig"));
+    QCOMPARE(s.watcher.Seen()[1].title, QString("Einstellungen"));
+    QCOMPARE(s.dialog.OutputLines(), QStringList{"Dateien:"});
+    QVERIFY(vu.Transcript().find("> 81 EE F0 81 E0") != std::string::npos);  // the first port was used
+}
+
+void VuRunTest::automaticRunEndsTheProgram() {
+    auto data = TestVu{}.Build();
+    data.card = TestCard("MUSTERMANN", "MAX");
+    SimulatedVu vu(data);
+    Station s(Port(vu), "/W:2 /T:7");
+    QVERIFY(s.hidden);
+    QVERIFY(QTest::qWaitFor([&] { return s.dialog.ProgramExitCode() == 0; }, 60000));
+    QVERIFY(!s.dialog.isVisible());
+    QCOMPARE(fs::exists(s.out / "EU"), true);
+    std::size_t ddd = 0;
+    for (const auto& e : fs::directory_iterator(s.out / "EU")) ddd += e.path().extension() == ".ddd";
+    QCOMPARE(ddd, std::size_t{2});  // card, then overview and activities
+}
+
+QTEST_MAIN(VuRunTest)
+#include "VuRunTest.moc"

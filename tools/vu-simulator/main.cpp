@@ -1,0 +1,111 @@
+// vu-simulator: plays a vehicle unit on a pseudo-terminal. Prints the
+// terminal's path as the first line and serves until it is ended.
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "CardSynth.h"
+#include "CommandLine.h"
+#include "Simulator.h"
+#include "TestPki.h"
+#include "VuSynth.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void Stop(int) { stopRequested = true; }
+
+std::set<int> NumberList(const std::optional<std::string>& text) {
+    std::set<int> out;
+    if (!text) return out;
+    std::stringstream in(*text);
+    for (std::string item; std::getline(in, item, ',');) out.insert(std::stoi(item, nullptr, 0));
+    return out;
+}
+
+// "13=0x31,6=0xFA"
+std::map<int, std::uint8_t> NegativeList(const std::optional<std::string>& text) {
+    std::map<int, std::uint8_t> out;
+    if (!text) return out;
+    std::stringstream in(*text);
+    for (std::string item; std::getline(in, item, ',');) {
+        const auto eq = item.find('=');
+        if (eq == std::string::npos) throw std::invalid_argument("--negative takes TREP=CODE,...");
+        out[std::stoi(item.substr(0, eq))] = static_cast<std::uint8_t>(std::stoi(item.substr(eq + 1), nullptr, 0));
+    }
+    return out;
+}
+
+vusim::Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+constexpr const char* kUsage =
+    "usage: vu-simulator --gen 1|2|3 --pki DIR [--days N] [--seed S] [--card|--no-card]\n"
+    "       [--data DOWNLOAD] [--card-file FILE] [--transcript FILE] [--manufacturer CODE]\n"
+    "       [--silent] [--partial N] [--wrong-checksum TREP,..] [--negative TREP=CODE,..]\n"
+    "       [--pending N] [--pending-delay MS] [--baud-ids 1,2,3,4,5] [--swapped-keys]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        tachosynth::CommandLine args(std::vector<std::string>(argv + 1, argv + argc));
+        const int gen = static_cast<int>(args.TakeNumber("--gen", 1));
+        const auto pkiDir = args.Take("--pki");
+        tachosynth::VuSynthOptions vuOptions;
+        vuOptions.days = static_cast<int>(args.TakeNumber("--days", 28));
+        vuOptions.seed = static_cast<std::uint32_t>(args.TakeNumber("--seed", 1));
+        const bool noCard = args.TakeFlag("--no-card");
+        const bool card = args.TakeFlag("--card") || !noCard;
+        const auto dataFile = args.Take("--data");
+        const auto cardFile = args.Take("--card-file");
+        const auto transcriptFile = args.Take("--transcript");
+        const long manufacturer = args.TakeNumber("--manufacturer", -1);
+
+        vusim::Behaviour behaviour;
+        behaviour.silent = args.TakeFlag("--silent");
+        behaviour.partialAnswers = static_cast<int>(args.TakeNumber("--partial", 0));
+        behaviour.wrongChecksumTreps = NumberList(args.Take("--wrong-checksum"));
+        behaviour.negative = NegativeList(args.Take("--negative"));
+        behaviour.pendingCount = static_cast<int>(args.TakeNumber("--pending", 0));
+        behaviour.pendingDelayMs = static_cast<std::uint32_t>(args.TakeNumber("--pending-delay", 0));
+        if (auto ids = args.Take("--baud-ids")) behaviour.baudIdentifiers = NumberList(ids);
+        behaviour.swappedKeyBytes = args.TakeFlag("--swapped-keys");
+        args.RequireAllTaken();
+        if (gen < 1 || gen > 3) throw std::invalid_argument("--gen takes 1, 2 or 3");
+
+        const auto pki = pkiDir ? tachosynth::TestPki::Load(*pkiDir) : tachosynth::TestPki::Builtin();
+        vusim::VuData data = vusim::FromDownload(
+            dataFile ? ReadFile(*dataFile) : tachosynth::VuSynth(pki, vuOptions).Download(true));
+        if (cardFile) data.card = ReadFile(*cardFile);
+        else if (card) data.card = tachosynth::CardSynth(pki, {}).File();
+        if (!card && !cardFile) data.card.reset();
+        if (manufacturer >= 0) vusim::SetManufacturerCode(data, static_cast<std::uint8_t>(manufacturer));
+        if (gen > 1) data = vusim::AsLaterGeneration(data, gen);
+
+        std::ofstream transcript;
+        if (transcriptFile) {
+            transcript.open(*transcriptFile, std::ios::trunc);
+            if (!transcript) throw std::runtime_error("cannot write " + *transcriptFile);
+        }
+
+        vusim::PtyLine line;
+        vusim::Protocol protocol(std::move(data), behaviour);
+        vusim::Simulator simulator(line, protocol, transcriptFile ? &transcript : nullptr);
+        std::signal(SIGTERM, Stop);
+        std::signal(SIGINT, Stop);
+        std::signal(SIGHUP, Stop);
+        std::cout << line.Path() << std::endl;
+        simulator.Serve(stopRequested);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "vu-simulator: " << e.what() << "\n" << kUsage;
+        return 2;
+    }
+}
