@@ -1,0 +1,158 @@
+#include "DataHandoff.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RawDownload.h"
+#include "TrepFileReader.h"
+#include "bridge/Convert.h"
+#include "platform/paths/SafeFileName.h"
+
+namespace corvane::handoff {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What the raw file's name tells: "<name>_0_<time>.<gen>", special data
+// with the prefix "Siemens_".
+struct RawName {
+    int generation = 1;
+    std::uint32_t time = 0;
+};
+
+RawName ParseRawName(const std::string& fileName) {
+    RawName out;
+    const auto dot = fileName.rfind('.');
+    if (dot != std::string::npos && dot + 2 == fileName.size() && fileName[dot + 1] >= '1' && fileName[dot + 1] <= '3')
+        out.generation = fileName[dot + 1] - '0';
+    if (dot != std::string::npos && dot >= 8) {
+        const std::string hex = fileName.substr(dot - 8, 8);
+        char* end = nullptr;
+        const unsigned long time = std::strtoul(hex.c_str(), &end, 16);
+        if (end == hex.c_str() + 8) out.time = static_cast<std::uint32_t>(time);
+    }
+    return out;
+}
+
+// "20231114_2213" in UTC, the VU's time; the time of conversion when the
+// VU's clock could not be read.
+std::string Stamp(std::uint32_t time) {
+    using namespace std::chrono;
+    const sys_seconds when = time ? sys_seconds(seconds(time)) : floor<seconds>(system_clock::now());
+    const auto day = floor<days>(when);
+    const year_month_day ymd(day);
+    const hh_mm_ss hms(when - day);
+    char out[20];
+    std::snprintf(out, sizeof out, "%04d%02u%02u_%02ld%02ld", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()));
+    return out;
+}
+
+std::string Text(const Bytes& bytes, std::size_t offset, std::size_t count) {
+    return engine::TrimField(bytes.data() + offset, count);
+}
+
+void Append(Bytes& out, std::span<const std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+void AppendPrefixed(Bytes& out, std::span<const std::uint8_t> block) {
+    const auto n = static_cast<std::uint32_t>(block.size());
+    out.insert(out.end(), {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                           static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)});
+    Append(out, block);
+}
+
+bool IsStandardTrep(std::uint8_t trep) { return trep >= 0x01 && trep <= 0x05; }
+
+struct Converted {
+    Bytes download;
+    Bytes container;
+    std::string name;
+};
+
+Converted ConvertCard(const Bytes& card, const RawName& raw) {
+    Converted out{card, {}, {}};
+    VYBridge::Convert convert;
+    convert.setSaveType(1);
+    convert.setFile(card);
+    out.container = convert.File();
+
+    std::string initial, surname, number;
+    if (auto id = engine::CardElement(card, 0, 0x0520, 0); id && id->size() >= 137) {
+        number = Text(*id, 1, 16);
+        surname = Text(*id, 66, 35);
+        initial = Text(*id, 102, 35).substr(0, 1);
+    }
+    out.name = "C_" + Stamp(raw.time) + "_" + initial + "_" + surname + "_" + number;
+    return out;
+}
+
+Converted ConvertVu(const std::vector<RawBlock>& blocks, const RawName& raw) {
+    Converted out;
+    const bool standard = raw.generation == 1 && std::all_of(blocks.begin(), blocks.end(), [](const RawBlock& b) {
+                              return IsStandardTrep(b.trep);
+                          });
+    // The standard download joins the blocks; manufacturer blocks carry their
+    // length, since a reader could not find their end otherwise.
+    Bytes prefixed;
+    for (const auto& b : blocks) {
+        if (standard) Append(out.download, b.block);
+        else AppendPrefixed(out.download, b.block);
+        AppendPrefixed(prefixed, b.block);
+    }
+    VYBridge::Convert convert;
+    convert.setSaveType(1);
+    if (standard) {
+        convert.setFile(out.download);
+        out.container = convert.File();
+    } else {
+        out.container = convert.GetVeyraBlocks(prefixed);
+    }
+
+    std::string vin, registration;
+    const std::uint8_t overview = raw.generation == 1 ? 0x01 : static_cast<std::uint8_t>(raw.generation * 0x10 + 1);
+    for (const auto& b : blocks)
+        if (b.trep == overview)
+            if (auto facts = engine::ReadVehicleFacts(raw.generation, Bytes(b.block.begin(), b.block.end()), nullptr, "")) {
+                vin = facts->vin;
+                registration = facts->registration;
+            }
+    out.name = (standard || raw.generation > 1 ? "M_" : "S_") + Stamp(raw.time) + "_" + registration + "_" + vin;
+    return out;
+}
+
+}  // namespace
+
+int DataHandoff(const char* fileName, std::uint8_t* data, std::uint32_t dataLength, std::uint8_t* container,
+                std::uint32_t* containerLength, int /*mode*/, char* name) {
+    if (!fileName || !data || !container || !containerLength || !name || dataLength == 0) return -1;
+    try {
+        const RawName raw = ParseRawName(fileName);
+        const auto blocks = SplitRawDownload({data, dataLength});
+        if (blocks.empty()) return -2;
+        Converted out;
+        if (blocks.size() == 1 && blocks[0].trep == 0x06) {
+            out = ConvertCard(Bytes(blocks[0].block.begin() + 2, blocks[0].block.end()), raw);
+        } else {
+            out = ConvertVu(blocks, raw);
+        }
+        if (out.download.size() > 2u * dataLength || out.container.size() > *containerLength) return -3;
+
+        const std::string base = platform::SafeFileName(out.name);
+        if (base.size() >= 1024) return -4;
+        std::memcpy(data, out.download.data(), out.download.size());
+        std::memcpy(container, out.container.data(), out.container.size());
+        *containerLength = static_cast<std::uint32_t>(out.container.size());
+        std::memcpy(name, base.c_str(), base.size() + 1);
+        return static_cast<int>(out.download.size());
+    } catch (const std::exception&) {
+        return -5;
+    }
+}
+
+}  // namespace corvane::handoff

@@ -1,0 +1,152 @@
+// corvane-download against the vu-simulator program: both real processes
+// on a pseudo-terminal, on a clock twenty times faster than the wall.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "SimulatorProcess.h"
+#include "CardSynth.h"
+#include "TestRegistry.h"
+#include "card/Card.h"
+#include "container/Container.h"
+#include "platform/process/Process.h"
+#include "vu/Vu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DownloadRun {
+    int exitCode = -1;
+    std::vector<fs::path> files;
+};
+
+class CorvaneDownload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("corvane-download-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ::setenv("CORVANE_CLOCK_SPEEDUP", "20", 1);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    DownloadRun Download(const std::string& port, std::vector<std::string> options) {
+        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM, "--port", port, "--out", (dir_ / "out").string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        corvane::platform::ProcessOptions o;
+        o.stdoutFile = dir_ / "download.out";
+        o.stderrFile = dir_ / "download.err";
+        o.timeout = std::chrono::minutes(3);
+        const auto result = corvane::platform::RunProcess(argv, o);
+        DownloadRun run{result.exitCode, {}};
+        std::ifstream out(o.stdoutFile);
+        for (std::string line; std::getline(out, line);) run.files.emplace_back(line);
+        return run;
+    }
+    static VYTachoData::Bytes Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::vector<fs::path> WithExtension(const DownloadRun& run, const std::string& ext) {
+        std::vector<fs::path> out;
+        for (const auto& f : run.files)
+            if (f.extension() == ext) out.push_back(f);
+        return out;
+    }
+
+    fs::path dir_;
+    tachosynth::ScopedTestRegistry registry_;
+};
+
+TEST_F(CorvaneDownload, FirstGenerationWithCardGivesSignedFilesAndContainers) {
+    // A card with small buffers: the card comes at 9600 baud.
+    tachosynth::CardSynthOptions small;
+    small.activityStructureLength = 2000;
+    small.vehicleRecords = 10;
+    small.placeRecords = 10;
+    const auto cardFile = dir_ / "card.ddd";
+    {
+        const auto card = tachosynth::CardSynth(tachosynth::TestPki::Builtin(), small).File();
+        std::ofstream(cardFile, std::ios::binary).write(reinterpret_cast<const char*>(card.data()),
+                                                        static_cast<std::streamsize>(card.size()));
+    }
+    vusim::testing::SimulatorProcess vu(dir_ / "sim.out",
+                                        {"--gen", "1", "--days", "7", "--card-file", cardFile.string()});
+    const DownloadRun run = Download(vu.Path(), {"--flags", "3F", "--days", "complete", "--baud", "115200"});
+    ASSERT_EQ(run.exitCode, 0) << Read(dir_ / "download.err").size();
+    const auto ddd = WithExtension(run, ".ddd");
+    const auto dlc = WithExtension(run, ".dlc");
+    ASSERT_EQ(ddd.size(), 2u);
+    ASSERT_EQ(dlc.size(), 2u);
+
+    // The card came first; its name carries the holder.
+    EXPECT_EQ(ddd[0].filename().string().rfind("C_", 0), 0u) << ddd[0];
+    EXPECT_EQ(ddd[0].parent_path().filename(), "EU");
+    VYTachoData::Card card;
+    card.setValue(Read(ddd[0]));
+    ASSERT_TRUE(card.DriverCard());
+    EXPECT_EQ(card.CertificateType(), 1);
+
+    EXPECT_EQ(ddd[1].filename().string().rfind("M_", 0), 0u) << ddd[1];
+    VYTachoData::Vu vuData;
+    vuData.setValue(Read(ddd[1]));
+    ASSERT_TRUE(vuData.Overview());
+    EXPECT_TRUE(vuData.Overview()->Validation());
+    EXPECT_TRUE(vuData.EventsAndFaults()->Validation());
+    EXPECT_TRUE(vuData.TechnicalData()->Validation());
+    EXPECT_TRUE(vuData.DetailedSpeed()->Validation());
+    ASSERT_TRUE(vuData.Activities());
+    EXPECT_EQ(vuData.Activities()->Count(), 7);
+    for (const auto& day : *vuData.Activities()) EXPECT_TRUE(day->Validation());
+
+    VYTachoData::Container container;
+    container.setFile(Read(dlc[1]));
+    ASSERT_TRUE(container.Vu());
+    EXPECT_EQ(container.Vu()->Activities()->Count(), 7);
+    for (const auto& f : run.files) EXPECT_TRUE(fs::exists(f)) << f;
+    // Nothing raw is left over.
+    for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+        EXPECT_TRUE(entry.is_directory() || entry.path().extension() == ".dlc") << entry.path();
+}
+
+TEST_F(CorvaneDownload, LaterGenerationIsKeptBlockByBlock) {
+    vusim::testing::SimulatorProcess vu(dir_ / "sim.out", {"--gen", "2", "--days", "3", "--no-card"});
+    const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--days", "2"});
+    ASSERT_EQ(run.exitCode, 0);
+    const auto ddd = WithExtension(run, ".ddd");
+    const auto dlc = WithExtension(run, ".dlc");
+    ASSERT_EQ(ddd.size(), 1u);
+    ASSERT_EQ(dlc.size(), 1u);
+    const auto download = Read(ddd[0]);
+    ASSERT_GE(download.size(), 6u);
+    EXPECT_EQ(download[4], 0x76);  // each block behind its length
+    EXPECT_EQ(download[5], 0x21);
+    EXPECT_GT(Read(dlc[0]).size(), download.size());
+}
+
+TEST_F(CorvaneDownload, FailedTrepKeepsWhatWasFetched) {
+    vusim::testing::SimulatorProcess vu(dir_ / "sim.out",
+                                        {"--gen", "1", "--days", "2", "--no-card", "--wrong-checksum", "3"});
+    const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--baud", "9600"});
+    EXPECT_EQ(run.exitCode, 1);
+    const auto ddd = WithExtension(run, ".ddd");
+    ASSERT_EQ(ddd.size(), 1u);
+    VYTachoData::Vu vuData;
+    vuData.setValue(Read(ddd[0]));
+    EXPECT_TRUE(vuData.Overview());
+    EXPECT_TRUE(vuData.DetailedSpeed());
+    EXPECT_FALSE(vuData.EventsAndFaults());
+}
+
+TEST_F(CorvaneDownload, PortThatDoesNotExistFetchesNothing) {
+    const DownloadRun run = Download((dir_ / "no-such-port").string(), {"--baud", "9600"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.files.empty());
+}
+
+}  // namespace
