@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "DumpContainer.h"
 #include "DumpVu.h"
 
 namespace tachodump {
@@ -67,6 +68,7 @@ int RunDump(const std::vector<std::string>& args) {
         return 2;
     }
     const VYTachoData::Bytes data{std::istreambuf_iterator<char>(in), {}};
+    if (IsCardOrContainer(data)) return DumpCardOrContainer(data, o.file, o.json, o.language);
     VYTachoData::Vu vu;
     try {
         vu.setValue(data);

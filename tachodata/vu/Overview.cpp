@@ -1,0 +1,29 @@
+#include "vu/Overview.h"
+
+#include "crypt/modCrypt.h"
+#include "vu/SignatureChecks.h"
+
+namespace VYTachoData {
+
+Overview::Overview() {
+    memberState_ = std::make_shared<Certificate>();
+    equipment_ = std::make_shared<Certificate>();
+}
+
+void Overview::setValue(ByteView block) {
+    BlockFields f(block, error_);
+    f.Read(*memberState_, Certificate::kWidth);
+    f.Read(*equipment_, Certificate::kWidth);
+    f.Read(*vin_, 17);
+    f.Read(*registration_, 15);
+    f.ReadScalar(*currentDateTime_, 4);
+    f.Read(*period_, VuDownloadablePeriod::kWidth);
+    f.ReadScalar(*slots_, 1);
+    f.Read(*download_, VuDownloadActivityData::kWidth);
+    f.Records(f.Count(1), VuCompanyLocksRecord::kWidth, *locks_);
+    f.Records(f.Count(1), VuControlActivityRecord::kWidth, *controls_);
+    if (SignatureChecks::Enabled()) testEquipment_ = modCrypt::TestCertificate(memberState_->ToString());
+    Finish(f, block, kSignedFrom);
+}
+
+}  // namespace VYTachoData

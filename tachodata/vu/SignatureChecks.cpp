@@ -1,0 +1,7 @@
+#include "vu/SignatureChecks.h"
+
+namespace VYTachoData {
+
+thread_local bool SignatureChecks::enabled_ = true;
+
+}  // namespace VYTachoData

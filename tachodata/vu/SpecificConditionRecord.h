@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "lookup/SpecificConditionType.h"
+#include "values/Bytes.h"
+#include "values/TimeReal.h"
+
+namespace VYTachoData {
+
+class SpecificConditionRecord {
+public:
+    static constexpr std::size_t kWidth = 5;
+    std::shared_ptr<TimeReal> EntryTime() const { return entryTime_; }
+    std::shared_ptr<VYTachoData::SpecificConditionType> SpecificConditionType() const { return type_; }
+    void setValue(ByteView raw);  // exactly 5 bytes, else 380
+
+private:
+    std::shared_ptr<TimeReal> entryTime_ = std::make_shared<TimeReal>();
+    std::shared_ptr<VYTachoData::SpecificConditionType> type_ = std::make_shared<VYTachoData::SpecificConditionType>();
+};
+
+}  // namespace VYTachoData

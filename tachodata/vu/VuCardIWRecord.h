@@ -1,0 +1,44 @@
+#pragma once
+// One card insertion and withdrawal.
+#include <cstdint>
+#include <memory>
+
+#include "values/Bytes.h"
+#include "values/Datef.h"
+#include "values/FullCardNumber.h"
+#include "values/HolderName.h"
+#include "values/TimeReal.h"
+#include "vu/PreviousVehicleInfo.h"
+
+namespace VYTachoData {
+
+class VuCardIWRecord {
+public:
+    static constexpr std::size_t kWidth = 129;
+    std::shared_ptr<HolderName> CardHolderName() const { return holder_; }
+    std::shared_ptr<VYTachoData::FullCardNumber> FullCardNumber() const { return card_; }
+    std::shared_ptr<Datef> CardExpiryDate() const { return expiry_; }
+    std::shared_ptr<TimeReal> CardInsertionTime() const { return insertion_; }
+    std::int32_t VehicleOdometerValueAtInsertion() const { return odometerInsertion_; }
+    std::int32_t CardSlotNumber() const { return slot_; }
+    std::shared_ptr<TimeReal> CardWithdrawalTime() const { return withdrawal_; }
+    std::int32_t VehicleOdometerValueAtWithdrawal() const { return odometerWithdrawal_; }
+    std::shared_ptr<VYTachoData::PreviousVehicleInfo> PreviousVehicleInfo() const { return previous_; }
+    std::int32_t ManualInputFlag() const { return manualInput_; }
+    // Decodes the fields in order; the first failing one ends decoding.
+    void setValue(ByteView raw);
+
+private:
+    std::shared_ptr<HolderName> holder_ = std::make_shared<HolderName>();
+    std::shared_ptr<VYTachoData::FullCardNumber> card_ = std::make_shared<VYTachoData::FullCardNumber>();
+    std::shared_ptr<Datef> expiry_ = std::make_shared<Datef>();
+    std::shared_ptr<TimeReal> insertion_ = std::make_shared<TimeReal>();
+    std::int32_t odometerInsertion_ = 0;
+    std::int32_t slot_ = 0;
+    std::shared_ptr<TimeReal> withdrawal_ = std::make_shared<TimeReal>();
+    std::int32_t odometerWithdrawal_ = 0;
+    std::shared_ptr<VYTachoData::PreviousVehicleInfo> previous_ = std::make_shared<VYTachoData::PreviousVehicleInfo>();
+    std::int32_t manualInput_ = 0;
+};
+
+}  // namespace VYTachoData

@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include "values/Bytes.h"
+#include "values/TimeReal.h"
+
+namespace VYTachoData {
+
+class VuDownloadablePeriod {
+public:
+    static constexpr std::size_t kWidth = 8;
+    std::shared_ptr<TimeReal> MinDownloadableTime() const { return min_; }
+    std::shared_ptr<TimeReal> MaxDownloadableTime() const { return max_; }
+    void setValue(ByteView raw);  // exactly 8 bytes, else 380
+
+private:
+    std::shared_ptr<TimeReal> min_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> max_ = std::make_shared<TimeReal>();
+};
+
+}  // namespace VYTachoData

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "values/Bytes.h"
+#include "values/FullCardNumber.h"
+#include "vu/PlaceRecord.h"
+
+namespace VYTachoData {
+
+class VuPlaceDailyWorkPeriodRecord {
+public:
+    static constexpr std::size_t kWidth = 28;
+    std::shared_ptr<VYTachoData::FullCardNumber> FullCardNumber() const { return card_; }
+    std::shared_ptr<VYTachoData::PlaceRecord> PlaceRecord() const { return place_; }
+    void setValue(ByteView raw);  // exactly 28 bytes, else 380
+
+private:
+    std::shared_ptr<VYTachoData::FullCardNumber> card_ = std::make_shared<VYTachoData::FullCardNumber>();
+    std::shared_ptr<VYTachoData::PlaceRecord> place_ = std::make_shared<VYTachoData::PlaceRecord>();
+};
+
+}  // namespace VYTachoData

@@ -1,0 +1,15 @@
+#pragma once
+// The object tree of a decoded card file and its validation summary.
+#include <vector>
+
+#include "DumpValues.h"
+#include "DumpVu.h"
+#include "card/Card.h"
+
+namespace tachodump {
+
+void DumpCard(DumpContext& c, const VYTachoData::Card& card);
+// One line per EF that came with a signature, named after its property.
+std::vector<BlockValidation> CardValidations(const VYTachoData::Card& card);
+
+}  // namespace tachodump
