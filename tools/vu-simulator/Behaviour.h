@@ -9,6 +9,7 @@ namespace vusim {
 struct Behaviour {
     bool silent = false;                   // never answers
     int partialAnswers = 0;                // the next N answers stop half-way
+    int noisyAnswers = 0;                  // the next N answers come after three bytes of noise
     std::set<int> wrongChecksumTreps;      // data answers for these TREPs carry a wrong checksum
     bool swappedKeyBytes = false;          // start communication answered with key bytes 8F EA
     std::map<int, std::uint8_t> negative;  // TREP number -> response code of a 7F answer

@@ -41,6 +41,10 @@ void Protocol::Damage(Bytes& answer) {
         --behaviour_.partialAnswers;
         answer.resize(answer.size() / 2);
     }
+    if (behaviour_.noisyAnswers > 0) {
+        --behaviour_.noisyAnswers;
+        answer.insert(answer.begin(), {0x00, 0x55, 0xAA});
+    }
 }
 
 std::vector<Answer> Protocol::OnFrame(const Bytes& frame) {

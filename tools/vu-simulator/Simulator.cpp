@@ -6,7 +6,7 @@
 
 namespace vusim {
 
-void Simulator::Record(char direction, const Bytes& bytes) {
+void Simulator::Record(char direction, const Bytes& bytes, int baud) {
     if (!transcript_) return;
     *transcript_ << direction;
     char hex[4];
@@ -14,7 +14,7 @@ void Simulator::Record(char direction, const Bytes& bytes) {
         std::snprintf(hex, sizeof hex, " %02X", b);
         *transcript_ << hex;
     }
-    *transcript_ << '\n' << std::flush;
+    *transcript_ << " @" << baud << '\n' << std::flush;
 }
 
 void Simulator::Serve(const std::atomic<bool>& stop) {
@@ -27,8 +27,8 @@ void Simulator::Serve(const std::atomic<bool>& stop) {
             continue;
         }
         // Bytes sent at another rate arrive as noise.
-        if (line_.Settings().baud != protocol_.Baud()) {
-            Record('~', bytes);
+        if (const int baud = line_.Settings().baud; baud != protocol_.Baud()) {
+            Record('~', bytes, baud);
             frame.clear();
             continue;
         }
@@ -37,10 +37,10 @@ void Simulator::Serve(const std::atomic<bool>& stop) {
             frame.push_back(b);
             const std::size_t length = Protocol::FrameLength(frame);
             if (length == 0 || frame.size() < length) continue;
-            Record('>', frame);
+            Record('>', frame, protocol_.Baud());
             for (const auto& answer : protocol_.OnFrame(frame)) {
                 if (answer.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
-                Record('<', answer.bytes);
+                Record('<', answer.bytes, protocol_.Baud());
                 line_.WritePaced(answer.bytes, {protocol_.Baud(), true});  // the VU sends with even parity
             }
             frame.clear();

@@ -10,14 +10,15 @@ namespace vusim {
 
 class Simulator {
 public:
-    // transcript, when given, gets one line per frame in either direction.
+    // transcript, when given, gets one line per frame: ">" received, "<"
+    // sent, "~" noise (bytes at another rate), the bytes in hex, "@" and the rate.
     Simulator(PtyLine& line, Protocol& protocol, std::ostream* transcript = nullptr)
         : line_(line), protocol_(protocol), transcript_(transcript) {}
 
     void Serve(const std::atomic<bool>& stop);
 
 private:
-    void Record(char direction, const Bytes& bytes);
+    void Record(char direction, const Bytes& bytes, int baud);
 
     PtyLine& line_;
     Protocol& protocol_;

@@ -48,7 +48,7 @@ vusim::Bytes ReadFile(const std::string& path) {
 constexpr const char* kUsage =
     "usage: vu-simulator --gen 1|2|3 --pki DIR [--days N] [--seed S] [--card|--no-card]\n"
     "       [--data DOWNLOAD] [--card-file FILE] [--transcript FILE] [--manufacturer CODE]\n"
-    "       [--silent] [--partial N] [--wrong-checksum TREP,..] [--negative TREP=CODE,..]\n"
+    "       [--silent] [--partial N] [--noise N] [--wrong-checksum TREP,..] [--negative TREP=CODE,..]\n"
     "       [--pending N] [--pending-delay MS] [--baud-ids 1,2,3,4,5] [--swapped-keys]\n";
 
 }  // namespace
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         vusim::Behaviour behaviour;
         behaviour.silent = args.TakeFlag("--silent");
         behaviour.partialAnswers = static_cast<int>(args.TakeNumber("--partial", 0));
+        behaviour.noisyAnswers = static_cast<int>(args.TakeNumber("--noise", 0));
         behaviour.wrongChecksumTreps = NumberList(args.Take("--wrong-checksum"));
         behaviour.negative = NegativeList(args.Take("--negative"));
         behaviour.pendingCount = static_cast<int>(args.TakeNumber("--pending", 0));

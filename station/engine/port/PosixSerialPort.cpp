@@ -69,6 +69,9 @@ int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
         Close();
         return kOpenLineSettings;
     }
+    // A new session starts with an empty input queue: bytes left from an
+    // earlier exchange (noise, a late answer) would shift every answer after.
+    ::tcflush(fd_, TCIFLUSH);
     // DTR and RTS off; a pseudo-terminal has no modem lines, so failure is fine.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd_, TIOCMBIC, &lines);

@@ -106,5 +106,16 @@ TEST(EngineLine, PartialAnswerIsDrainedThenTheFrameIsSentAgain) {
     EXPECT_EQ(h.Count("SendAndReceiveStart(line="), 6);  // start twice, then diagnostic, upload, exit, stop
 }
 
+TEST(EngineLine, NoiseFailsOneSessionAndTheNextStartsClean) {
+    vusim::Behaviour b;
+    b.noisyAnswers = 1;
+    SimulatedVu vu(TestVu{}.Build(), b);
+    platform::ScaledClock clock(kSpeedUp);
+    EngineHarness h(clock, vu.Path());
+    EXPECT_EQ(h.engine().VeyraGetTrap(1, 0), 0) << h.Log();
+    EXPECT_EQ(h.Count("VeyraGetTrap(): error=-3"), 1);
+    EXPECT_EQ(h.Count("error Start Communication Request"), 1);
+}
+
 }  // namespace
 }  // namespace corvane::engine::testing
