@@ -53,12 +53,13 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Seconds the frames of the transcript need on the line: 11 bits a byte
-// (start, 8 data, even parity, stop) at the rate each frame went at.
+// Seconds the VU's answers need on the line: 11 bits a byte (start, 8 data,
+// even parity, stop) at the rate each went at. The pseudo-terminal carries
+// the engine's requests at once, so only the answers take line time.
 double LineSeconds(const fs::path& transcript) {
     std::ifstream in(transcript);
     double seconds = 0;
-    std::regex frame("^[<>]((?: [0-9A-F]{2})+) @([0-9]+)$");
+    std::regex frame("^<((?: [0-9A-F]{2})+) @([0-9]+)$");
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
         if (std::regex_match(line, m, frame)) seconds += (m[1].length() / 3.0) * 11.0 / std::stod(m[2]);
@@ -102,6 +103,6 @@ void BM_SimulatedDownload28Days(benchmark::State& state) {
     fs::remove_all(root);
 }
 // Arg: how much faster the engine's waits run than the wall clock (1 = real time).
-BENCHMARK(BM_SimulatedDownload28Days)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SimulatedDownload28Days)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "CardEF.h"
+
+#include "vu/SignatureChecks.h"
+
+namespace VYTachoData {
+
+void CardEF::setValue(ByteView raw) {
+    raw_.assign(raw.begin(), raw.end());
+    Decode(raw);
+}
+
+void CardEF::setSignature(std::shared_ptr<VYTachoData::Signature> signature) {
+    signature_ = signature ? std::move(signature) : std::make_shared<VYTachoData::Signature>();
+    if (SignatureChecks::Enabled()) Validate(raw_);
+    Bytes().swap(raw_);
+}
+
+}  // namespace VYTachoData

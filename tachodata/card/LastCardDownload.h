@@ -1,0 +1,27 @@
+#pragma once
+// EF Card_Download: when the card was last downloaded.
+#include <memory>
+
+#include "card/CardEF.h"
+#include "vu/ByteCursor.h"
+#include "values/CheckWidth.h"
+#include "values/TimeReal.h"
+
+namespace VYTachoData {
+
+class LastCardDownload : public CardEF {
+public:
+    // The data dictionary names this property after its class, which C++
+    // reserves for constructors.
+    std::shared_ptr<TimeReal> LastCardDownloadTime() const { return time_; }
+
+private:
+    void Decode(ByteView raw) override {
+        CheckWidth(raw, 4);
+        ByteCursor(raw).ScalarInto(*time_, 4);
+    }
+
+    std::shared_ptr<TimeReal> time_ = std::make_shared<TimeReal>();
+};
+
+}  // namespace VYTachoData
