@@ -4,14 +4,14 @@ namespace VYTachoData {
 namespace {
 
 const CardObject::EFSlot kActivitySlots[] = {
-    {CardFid::EventsData, &CardObject::Make<CardEventData>},
-    {CardFid::FaultsData, &CardObject::Make<CardFaultData>},
-    {CardFid::DriverActivityData, &CardObject::Make<CardDriverActivity>},
-    {CardFid::VehiclesUsed, &CardObject::Make<CardVehiclesUsed>},
-    {CardFid::Places, &CardObject::Make<CardPlaceDailyWorkPeriod>},
-    {CardFid::CurrentUsage, &CardObject::Make<CardCurrentUse>},
-    {CardFid::ControlActivityData, &CardObject::Make<CardControlActivityDataRecord>},
-    {CardFid::SpecificConditions, &CardObject::Make<SpecificConditions>},
+    {CardFid::EventsData, &CardObject::MakeEF<CardEventData>},
+    {CardFid::FaultsData, &CardObject::MakeEF<CardFaultData>},
+    {CardFid::DriverActivityData, &CardObject::MakeEF<CardDriverActivity>},
+    {CardFid::VehiclesUsed, &CardObject::MakeEF<CardVehiclesUsed>},
+    {CardFid::Places, &CardObject::MakeEF<CardPlaceDailyWorkPeriod>},
+    {CardFid::CurrentUsage, &CardObject::MakeEF<CardCurrentUse>},
+    {CardFid::ControlActivityData, &CardObject::MakeEF<CardControlActivityDataRecord>},
+    {CardFid::SpecificConditions, &CardObject::MakeEF<SpecificConditions>},
 };
 
 }  // namespace

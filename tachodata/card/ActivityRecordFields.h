@@ -10,6 +10,7 @@
 #include "values/FullCardNumber.h"
 #include "values/TimeReal.h"
 #include "values/VehicleRegistrationIdentification.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -30,13 +31,13 @@ protected:
         c.ScalarInto(*periodEnd_, 4);
     }
 
-    std::shared_ptr<Type> type_ = std::make_shared<Type>();
-    std::shared_ptr<TimeReal> time_ = std::make_shared<TimeReal>();
-    std::shared_ptr<FullCardNumber> cardNumber_ = std::make_shared<FullCardNumber>();
+    std::shared_ptr<Type> type_ = Make<Type>();
+    std::shared_ptr<TimeReal> time_ = Make<TimeReal>();
+    std::shared_ptr<FullCardNumber> cardNumber_ = Make<FullCardNumber>();
     std::shared_ptr<VehicleRegistrationIdentification> vehicle_ =
-        std::make_shared<VehicleRegistrationIdentification>();
-    std::shared_ptr<TimeReal> periodBegin_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> periodEnd_ = std::make_shared<TimeReal>();
+        Make<VehicleRegistrationIdentification>();
+    std::shared_ptr<TimeReal> periodBegin_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> periodEnd_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

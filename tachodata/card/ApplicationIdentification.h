@@ -15,6 +15,7 @@
 #include "values/NoOfControlActivityRecords.h"
 #include "values/NoOfEventsPerType.h"
 #include "values/NoOfFaultsPerType.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -28,9 +29,9 @@ protected:
     void DecodeHead(ByteCursor& c);
 
 private:
-    std::shared_ptr<EquipmentType> type_ = std::make_shared<EquipmentType>();
+    std::shared_ptr<EquipmentType> type_ = Make<EquipmentType>();
     std::shared_ptr<VYTachoData::CardStructureVersion> version_ =
-        std::make_shared<VYTachoData::CardStructureVersion>();
+        Make<VYTachoData::CardStructureVersion>();
 };
 
 class DriverCardApplicationIdent : public CardApplicationIdent {
@@ -48,13 +49,13 @@ protected:
 private:
     void Decode(ByteView raw) override;
 
-    std::shared_ptr<VYTachoData::NoOfEventsPerType> events_ = std::make_shared<VYTachoData::NoOfEventsPerType>();
-    std::shared_ptr<VYTachoData::NoOfFaultsPerType> faults_ = std::make_shared<VYTachoData::NoOfFaultsPerType>();
-    std::shared_ptr<CardActivityLengthRange> activityLength_ = std::make_shared<CardActivityLengthRange>();
+    std::shared_ptr<VYTachoData::NoOfEventsPerType> events_ = Make<VYTachoData::NoOfEventsPerType>();
+    std::shared_ptr<VYTachoData::NoOfFaultsPerType> faults_ = Make<VYTachoData::NoOfFaultsPerType>();
+    std::shared_ptr<CardActivityLengthRange> activityLength_ = Make<CardActivityLengthRange>();
     std::shared_ptr<VYTachoData::NoOfCardVehicleRecords> vehicles_ =
-        std::make_shared<VYTachoData::NoOfCardVehicleRecords>();
+        Make<VYTachoData::NoOfCardVehicleRecords>();
     std::shared_ptr<VYTachoData::NoOfCardPlaceRecords> places_ =
-        std::make_shared<VYTachoData::NoOfCardPlaceRecords>();
+        Make<VYTachoData::NoOfCardPlaceRecords>();
 };
 
 class WorkshopCardApplicationIdent : public DriverCardApplicationIdent {
@@ -65,7 +66,7 @@ private:
     void Decode(ByteView raw) override;
 
     std::shared_ptr<VYTachoData::NoOfCalibrationRecords> calibrations_ =
-        std::make_shared<VYTachoData::NoOfCalibrationRecords>();
+        Make<VYTachoData::NoOfCalibrationRecords>();
 };
 
 class ControlCardApplicationIdent : public CardApplicationIdent {
@@ -76,7 +77,7 @@ private:
     void Decode(ByteView raw) override;
 
     std::shared_ptr<VYTachoData::NoOfControlActivityRecords> records_ =
-        std::make_shared<VYTachoData::NoOfControlActivityRecords>();
+        Make<VYTachoData::NoOfControlActivityRecords>();
 };
 
 class CompanyCardApplicationIdent : public CardApplicationIdent {
@@ -87,7 +88,7 @@ private:
     void Decode(ByteView raw) override;
 
     std::shared_ptr<VYTachoData::NoOfCompanyActivityRecords> records_ =
-        std::make_shared<VYTachoData::NoOfCompanyActivityRecords>();
+        Make<VYTachoData::NoOfCompanyActivityRecords>();
 };
 
 }  // namespace VYTachoData

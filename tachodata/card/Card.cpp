@@ -8,6 +8,7 @@
 #include "values/Signature.h"
 #include "values/TachoError.h"
 #include "vu/SignatureChecks.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 namespace {
@@ -28,7 +29,7 @@ std::string FidText(const CardEntry& entry) {
 }
 
 std::shared_ptr<Certificate> DecodeCertificate(ByteView content) {
-    auto certificate = std::make_shared<Certificate>();
+    auto certificate = Make<Certificate>();
     certificate->setValue(content);
     return certificate;
 }
@@ -57,10 +58,10 @@ CardObject* Card::CreateCardObject(std::int32_t type) {
     controlCard_.reset();
     companyCard_.reset();
     switch (type) {
-        case 1: return (driverCard_ = std::make_shared<VYTachoData::DriverCard>()).get();
-        case 2: return (workshopCard_ = std::make_shared<VYTachoData::WorkshopCard>()).get();
-        case 3: return (controlCard_ = std::make_shared<VYTachoData::ControlCard>()).get();
-        case 4: return (companyCard_ = std::make_shared<VYTachoData::CompanyCard>()).get();
+        case 1: return (driverCard_ = Make<VYTachoData::DriverCard>()).get();
+        case 2: return (workshopCard_ = Make<VYTachoData::WorkshopCard>()).get();
+        case 3: return (controlCard_ = Make<VYTachoData::ControlCard>()).get();
+        case 4: return (companyCard_ = Make<VYTachoData::CompanyCard>()).get();
         default: return nullptr;
     }
 }
@@ -76,15 +77,15 @@ void Card::setValue(ByteView file) {
     ForEachCardEntry(file, [&](const CardEntry& entry) {
         lastEntryOffset_ = entry.offset;
         if (entry.IsData() && entry.fid == CardFid::Icc) {
-            icc = std::make_shared<CardIccIdentification>();
+            icc = Make<CardIccIdentification>();
             if (card) card->setCardIccIdentification(icc);
             icc->setValue(entry.content);
         } else if (entry.IsData() && entry.fid == CardFid::Ic) {
-            ic = std::make_shared<CardChipIdentification>();
+            ic = Make<CardChipIdentification>();
             if (card) card->setCardChipIdentification(ic);
             ic->setValue(entry.content);
         } else if (entry.IsData() && entry.fid == CardFid::ApplicationIdentification) {
-            auto type = std::make_shared<EquipmentType>();
+            auto type = Make<EquipmentType>();
             type->setValue(modConvert::StringToLong(Mid(entry.content, 0, 1)));
             cardType_ = type;
             applicationMet = true;
@@ -104,7 +105,7 @@ void Card::setValue(ByteView file) {
             } else if (card->HasEF(entry.fid)) {
                 auto ef = card->EF(entry.fid);
                 if (!ef) throw TachoError(kInvalidFileFormat, "signature of " + FidText(entry) + " without its data");
-                auto signature = std::make_shared<Signature>();
+                auto signature = Make<Signature>();
                 signature->setValue(entry.content);
                 ef->setMemberStateCertificate(certificates.memberState);
                 ef->setCardCertificate(certificates.card);

@@ -7,6 +7,7 @@
 #include "values/CheckWidth.h"
 #include "values/TimeReal.h"
 #include "values/VehicleRegistrationIdentification.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -23,9 +24,9 @@ private:
         c.Into(*vehicle_, VehicleRegistrationIdentification::kWidth);
     }
 
-    std::shared_ptr<TimeReal> openTime_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> openTime_ = Make<TimeReal>();
     std::shared_ptr<VehicleRegistrationIdentification> vehicle_ =
-        std::make_shared<VehicleRegistrationIdentification>();
+        Make<VehicleRegistrationIdentification>();
 };
 
 }  // namespace VYTachoData

@@ -10,6 +10,7 @@
 #include "values/Distance.h"
 #include "values/TimeReal.h"
 #include "vu/ActivityChangeInfo.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -31,10 +32,10 @@ public:
     void setValue(ByteView body);
 
 private:
-    std::shared_ptr<TimeReal> date_ = std::make_shared<TimeReal>();
-    std::shared_ptr<DailyPresenceCounter> counter_ = std::make_shared<DailyPresenceCounter>();
-    std::shared_ptr<Distance> distance_ = std::make_shared<Distance>();
-    std::shared_ptr<VYTachoData::ActivityChangeData> changes_ = std::make_shared<VYTachoData::ActivityChangeData>();
+    std::shared_ptr<TimeReal> date_ = Make<TimeReal>();
+    std::shared_ptr<DailyPresenceCounter> counter_ = Make<DailyPresenceCounter>();
+    std::shared_ptr<Distance> distance_ = Make<Distance>();
+    std::shared_ptr<VYTachoData::ActivityChangeData> changes_ = Make<VYTachoData::ActivityChangeData>();
 };
 
 class CardDriverActivity : public CardEF, public Collection<CardActivityDailyRecord> {

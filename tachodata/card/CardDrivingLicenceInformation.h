@@ -9,6 +9,7 @@
 #include "values/CheckWidth.h"
 #include "values/FixedText.h"
 #include "values/Name.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -28,8 +29,8 @@ private:
         c.Into(number_, 16);
     }
 
-    std::shared_ptr<Name> authority_ = std::make_shared<Name>();
-    std::shared_ptr<NationNumeric> nation_ = std::make_shared<NationNumeric>();
+    std::shared_ptr<Name> authority_ = Make<Name>();
+    std::shared_ptr<NationNumeric> nation_ = Make<NationNumeric>();
     FixedText<16> number_;
 };
 

@@ -8,6 +8,7 @@
 #include "lookup/EventFaultType.h"
 #include "values/TimeReal.h"
 #include "values/VehicleRegistrationIdentification.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -18,11 +19,11 @@ public:
     void setValue(ByteView raw);
 
 protected:
-    std::shared_ptr<EventFaultType> type_ = std::make_shared<EventFaultType>();
-    std::shared_ptr<TimeReal> begin_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> end_ = std::make_shared<TimeReal>();
+    std::shared_ptr<EventFaultType> type_ = Make<EventFaultType>();
+    std::shared_ptr<TimeReal> begin_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> end_ = Make<TimeReal>();
     std::shared_ptr<VehicleRegistrationIdentification> vehicle_ =
-        std::make_shared<VehicleRegistrationIdentification>();
+        Make<VehicleRegistrationIdentification>();
 };
 
 class CardEventRecord : public CardEventFaultFields {

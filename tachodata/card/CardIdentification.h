@@ -12,6 +12,7 @@
 #include "values/Language.h"
 #include "values/Name.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -29,12 +30,12 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<NationNumeric> memberState_ = std::make_shared<NationNumeric>();
-    std::shared_ptr<VYTachoData::CardNumber> number_ = std::make_shared<VYTachoData::CardNumber>();
-    std::shared_ptr<Name> authority_ = std::make_shared<Name>();
-    std::shared_ptr<TimeReal> issueDate_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> validityBegin_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> expiryDate_ = std::make_shared<TimeReal>();
+    std::shared_ptr<NationNumeric> memberState_ = Make<NationNumeric>();
+    std::shared_ptr<VYTachoData::CardNumber> number_ = Make<VYTachoData::CardNumber>();
+    std::shared_ptr<Name> authority_ = Make<Name>();
+    std::shared_ptr<TimeReal> issueDate_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> validityBegin_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> expiryDate_ = Make<TimeReal>();
 };
 
 class DriverCardHolderIdentification {
@@ -48,9 +49,9 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<HolderName> holderName_ = std::make_shared<HolderName>();
-    std::shared_ptr<Datef> birthDate_ = std::make_shared<Datef>();
-    std::shared_ptr<Language> language_ = std::make_shared<Language>();
+    std::shared_ptr<HolderName> holderName_ = Make<HolderName>();
+    std::shared_ptr<Datef> birthDate_ = Make<Datef>();
+    std::shared_ptr<Language> language_ = Make<Language>();
 };
 
 // Holder of a card issued to an organisation: its name and address, the
@@ -65,10 +66,10 @@ public:
     void setValue(ByteView raw);
 
 protected:
-    std::shared_ptr<Name> name_ = std::make_shared<Name>();
-    std::shared_ptr<Address> address_ = std::make_shared<Address>();
-    std::shared_ptr<HolderName> holderName_ = std::make_shared<HolderName>();
-    std::shared_ptr<Language> language_ = std::make_shared<Language>();
+    std::shared_ptr<Name> name_ = Make<Name>();
+    std::shared_ptr<Address> address_ = Make<Address>();
+    std::shared_ptr<HolderName> holderName_ = Make<HolderName>();
+    std::shared_ptr<Language> language_ = Make<Language>();
 };
 
 class WorkshopCardHolderIdentification : public OrganisationCardHolder<true> {
@@ -98,13 +99,13 @@ public:
     std::shared_ptr<VYTachoData::CardIdentification> CardIdentification() const { return identification_; }
 
 protected:
-    std::shared_ptr<Holder> holder_ = std::make_shared<Holder>();
+    std::shared_ptr<Holder> holder_ = Make<Holder>();
 
 private:
     void Decode(ByteView raw) override;
 
     std::shared_ptr<VYTachoData::CardIdentification> identification_ =
-        std::make_shared<VYTachoData::CardIdentification>();
+        Make<VYTachoData::CardIdentification>();
 };
 
 class DriverCardIdentification : public CardIdentificationEF<VYTachoData::DriverCardHolderIdentification> {

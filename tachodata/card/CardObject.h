@@ -12,6 +12,7 @@
 #include "card/CardEF.h"
 #include "card/ChipIdentification.h"
 #include "values/Certificate.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -23,8 +24,8 @@ public:
         std::shared_ptr<CardEF> (*make)();
     };
     template <class T>
-    static std::shared_ptr<CardEF> Make() {
-        return std::make_shared<T>();
+    static std::shared_ptr<CardEF> MakeEF() {
+        return VYTachoData::Make<T>();
     }
 
     virtual ~CardObject() = default;

@@ -10,29 +10,29 @@ namespace {
 using Slot = CardObject::EFSlot;
 
 const Slot kDriverSlots[] = {
-    {CardFid::ApplicationIdentification, &CardObject::Make<DriverCardApplicationIdent>},
-    {CardFid::Identification, &CardObject::Make<DriverCardIdentification>},
-    {CardFid::CardDownload, &CardObject::Make<LastCardDownload>},
-    {CardFid::DrivingLicenceInfo, &CardObject::Make<CardDrivingLicenceInformation>},
+    {CardFid::ApplicationIdentification, &CardObject::MakeEF<DriverCardApplicationIdent>},
+    {CardFid::Identification, &CardObject::MakeEF<DriverCardIdentification>},
+    {CardFid::CardDownload, &CardObject::MakeEF<LastCardDownload>},
+    {CardFid::DrivingLicenceInfo, &CardObject::MakeEF<CardDrivingLicenceInformation>},
 };
 
 const Slot kWorkshopSlots[] = {
-    {CardFid::ApplicationIdentification, &CardObject::Make<WorkshopCardApplicationIdent>},
-    {CardFid::Identification, &CardObject::Make<WorkshopCardIdentification>},
-    {CardFid::CalibrationsSinceDownload, &CardObject::Make<NoOfCalibrationsSinceDownload>},
-    {CardFid::Calibration, &CardObject::Make<WorkshopCardCalibrationData>},
+    {CardFid::ApplicationIdentification, &CardObject::MakeEF<WorkshopCardApplicationIdent>},
+    {CardFid::Identification, &CardObject::MakeEF<WorkshopCardIdentification>},
+    {CardFid::CalibrationsSinceDownload, &CardObject::MakeEF<NoOfCalibrationsSinceDownload>},
+    {CardFid::Calibration, &CardObject::MakeEF<WorkshopCardCalibrationData>},
 };
 
 const Slot kControlSlots[] = {
-    {CardFid::ApplicationIdentification, &CardObject::Make<ControlCardApplicationIdent>},
-    {CardFid::Identification, &CardObject::Make<ControlCardIdentification>},
-    {CardFid::ControllerActivityData, &CardObject::Make<ControlCardControlActivityData>},
+    {CardFid::ApplicationIdentification, &CardObject::MakeEF<ControlCardApplicationIdent>},
+    {CardFid::Identification, &CardObject::MakeEF<ControlCardIdentification>},
+    {CardFid::ControllerActivityData, &CardObject::MakeEF<ControlCardControlActivityData>},
 };
 
 const Slot kCompanySlots[] = {
-    {CardFid::ApplicationIdentification, &CardObject::Make<CompanyCardApplicationIdent>},
-    {CardFid::Identification, &CardObject::Make<CompanyCardIdentification>},
-    {CardFid::CompanyActivityData, &CardObject::Make<CompanyActivityData>},
+    {CardFid::ApplicationIdentification, &CardObject::MakeEF<CompanyCardApplicationIdent>},
+    {CardFid::Identification, &CardObject::MakeEF<CompanyCardIdentification>},
+    {CardFid::CompanyActivityData, &CardObject::MakeEF<CompanyActivityData>},
 };
 
 }  // namespace

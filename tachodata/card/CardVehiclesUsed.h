@@ -8,6 +8,7 @@
 #include "values/TimeReal.h"
 #include "values/VehicleRegistrationIdentification.h"
 #include "values/VuDataBlockCounter.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -26,14 +27,14 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<OdometerShort> odometerBegin_ = std::make_shared<OdometerShort>();
-    std::shared_ptr<OdometerShort> odometerEnd_ = std::make_shared<OdometerShort>();
-    std::shared_ptr<TimeReal> firstUse_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> lastUse_ = std::make_shared<TimeReal>();
+    std::shared_ptr<OdometerShort> odometerBegin_ = Make<OdometerShort>();
+    std::shared_ptr<OdometerShort> odometerEnd_ = Make<OdometerShort>();
+    std::shared_ptr<TimeReal> firstUse_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> lastUse_ = Make<TimeReal>();
     std::shared_ptr<VehicleRegistrationIdentification> vehicle_ =
-        std::make_shared<VehicleRegistrationIdentification>();
+        Make<VehicleRegistrationIdentification>();
     std::shared_ptr<VYTachoData::VuDataBlockCounter> blockCounter_ =
-        std::make_shared<VYTachoData::VuDataBlockCounter>();
+        Make<VYTachoData::VuDataBlockCounter>();
 };
 
 // Newest index in 2 bytes; slots whose first 14 bytes are zero are unused.

@@ -11,6 +11,7 @@
 #include "values/IcIdentifier.h"
 #include "values/IcManufacturingReferences.h"
 #include "values/IcSerialNumber.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -26,13 +27,13 @@ public:
 private:
     void Decode(ByteView raw) override;
 
-    std::shared_ptr<VYTachoData::ClockStop> clockStop_ = std::make_shared<VYTachoData::ClockStop>();
-    std::shared_ptr<ExtendedSerialNumber> serialNumber_ = std::make_shared<ExtendedSerialNumber>();
-    std::shared_ptr<ApprovalNumber> approvalNumber_ = std::make_shared<ApprovalNumber>();
+    std::shared_ptr<VYTachoData::ClockStop> clockStop_ = Make<VYTachoData::ClockStop>();
+    std::shared_ptr<ExtendedSerialNumber> serialNumber_ = Make<ExtendedSerialNumber>();
+    std::shared_ptr<ApprovalNumber> approvalNumber_ = Make<ApprovalNumber>();
     std::shared_ptr<VYTachoData::CardPersonaliserID> personaliser_ =
-        std::make_shared<VYTachoData::CardPersonaliserID>();
+        Make<VYTachoData::CardPersonaliserID>();
     Bytes embedder_;
-    std::shared_ptr<VYTachoData::IcIdentifier> icIdentifier_ = std::make_shared<VYTachoData::IcIdentifier>();
+    std::shared_ptr<VYTachoData::IcIdentifier> icIdentifier_ = Make<VYTachoData::IcIdentifier>();
 };
 
 class CardChipIdentification : public CardEF {
@@ -45,9 +46,9 @@ public:
 private:
     void Decode(ByteView raw) override;
 
-    std::shared_ptr<VYTachoData::IcSerialNumber> serialNumber_ = std::make_shared<VYTachoData::IcSerialNumber>();
+    std::shared_ptr<VYTachoData::IcSerialNumber> serialNumber_ = Make<VYTachoData::IcSerialNumber>();
     std::shared_ptr<VYTachoData::IcManufacturingReferences> references_ =
-        std::make_shared<VYTachoData::IcManufacturingReferences>();
+        Make<VYTachoData::IcManufacturingReferences>();
 };
 
 }  // namespace VYTachoData

@@ -6,6 +6,7 @@
 #include "vu/ByteCursor.h"
 #include "values/CheckWidth.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -21,7 +22,7 @@ private:
         ByteCursor(raw).ScalarInto(*time_, 4);
     }
 
-    std::shared_ptr<TimeReal> time_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> time_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

@@ -18,6 +18,7 @@
 #include "values/VehicleRegistrationIdentification.h"
 #include "values/VuPartNumber.h"
 #include "values/WVehicleCharacteristicConstant.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -47,26 +48,26 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<VYTachoData::CalibrationPurpose> purpose_ = std::make_shared<VYTachoData::CalibrationPurpose>();
+    std::shared_ptr<VYTachoData::CalibrationPurpose> purpose_ = Make<VYTachoData::CalibrationPurpose>();
     std::shared_ptr<VYTachoData::VehicleIdentificationNumber> vin_ =
-        std::make_shared<VYTachoData::VehicleIdentificationNumber>();
+        Make<VYTachoData::VehicleIdentificationNumber>();
     std::shared_ptr<VYTachoData::VehicleRegistrationIdentification> vehicle_ =
-        std::make_shared<VYTachoData::VehicleRegistrationIdentification>();
+        Make<VYTachoData::VehicleRegistrationIdentification>();
     std::shared_ptr<VYTachoData::WVehicleCharacteristicConstant> w_ =
-        std::make_shared<VYTachoData::WVehicleCharacteristicConstant>();
+        Make<VYTachoData::WVehicleCharacteristicConstant>();
     std::shared_ptr<VYTachoData::KConstantOfRecordingEquipment> k_ =
-        std::make_shared<VYTachoData::KConstantOfRecordingEquipment>();
-    std::shared_ptr<VYTachoData::LTyreCircumference> l_ = std::make_shared<VYTachoData::LTyreCircumference>();
-    std::shared_ptr<VYTachoData::TyreSize> tyreSize_ = std::make_shared<VYTachoData::TyreSize>();
-    std::shared_ptr<Speed> authorisedSpeed_ = std::make_shared<Speed>();
-    std::shared_ptr<OdometerShort> oldOdometer_ = std::make_shared<OdometerShort>();
-    std::shared_ptr<OdometerShort> newOdometer_ = std::make_shared<OdometerShort>();
-    std::shared_ptr<TimeReal> oldTime_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> newTime_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> nextCalibration_ = std::make_shared<TimeReal>();
-    std::shared_ptr<VYTachoData::VuPartNumber> vuPartNumber_ = std::make_shared<VYTachoData::VuPartNumber>();
-    std::shared_ptr<ExtendedSerialNumber> vuSerial_ = std::make_shared<ExtendedSerialNumber>();
-    std::shared_ptr<ExtendedSerialNumber> sensorSerial_ = std::make_shared<ExtendedSerialNumber>();
+        Make<VYTachoData::KConstantOfRecordingEquipment>();
+    std::shared_ptr<VYTachoData::LTyreCircumference> l_ = Make<VYTachoData::LTyreCircumference>();
+    std::shared_ptr<VYTachoData::TyreSize> tyreSize_ = Make<VYTachoData::TyreSize>();
+    std::shared_ptr<Speed> authorisedSpeed_ = Make<Speed>();
+    std::shared_ptr<OdometerShort> oldOdometer_ = Make<OdometerShort>();
+    std::shared_ptr<OdometerShort> newOdometer_ = Make<OdometerShort>();
+    std::shared_ptr<TimeReal> oldTime_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> newTime_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> nextCalibration_ = Make<TimeReal>();
+    std::shared_ptr<VYTachoData::VuPartNumber> vuPartNumber_ = Make<VYTachoData::VuPartNumber>();
+    std::shared_ptr<ExtendedSerialNumber> vuSerial_ = Make<ExtendedSerialNumber>();
+    std::shared_ptr<ExtendedSerialNumber> sensorSerial_ = Make<ExtendedSerialNumber>();
 };
 
 // Total (2 bytes), newest index (1 byte), then the records; none are skipped.

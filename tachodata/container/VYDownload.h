@@ -7,6 +7,7 @@
 #include "values/HolderName.h"
 #include "values/Name.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -22,9 +23,9 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<HolderName> who_ = std::make_shared<HolderName>();
-    std::shared_ptr<Address> where_ = std::make_shared<Address>();
-    std::shared_ptr<TimeReal> when_ = std::make_shared<TimeReal>();
+    std::shared_ptr<HolderName> who_ = Make<HolderName>();
+    std::shared_ptr<Address> where_ = Make<Address>();
+    std::shared_ptr<TimeReal> when_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

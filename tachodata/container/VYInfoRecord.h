@@ -10,6 +10,7 @@
 #include "values/Bytes.h"
 #include "values/Name.h"
 #include "vu/ByteCursor.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -43,11 +44,11 @@ protected:
 private:
     std::int32_t version_ = 0;
     std::int32_t securityLevel_ = 0;
-    std::shared_ptr<Name> companyPassword_ = std::make_shared<Name>();
-    std::shared_ptr<Name> taNicId_ = std::make_shared<Name>();
+    std::shared_ptr<Name> companyPassword_ = Make<Name>();
+    std::shared_ptr<Name> taNicId_ = Make<Name>();
     std::int32_t fuel_ = 0;
-    std::shared_ptr<Address> location_ = std::make_shared<Address>();
-    std::shared_ptr<VYDownload> download_ = std::make_shared<VYDownload>();
+    std::shared_ptr<Address> location_ = Make<Address>();
+    std::shared_ptr<VYDownload> download_ = Make<VYDownload>();
 };
 
 template <class Read>

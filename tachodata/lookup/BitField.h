@@ -2,6 +2,7 @@
 // Fields packed into the value of another class.
 #include <cstdint>
 #include <memory>
+#include "values/Make.h"
 
 namespace VYTachoData::lookup {
 
@@ -9,7 +10,7 @@ namespace VYTachoData::lookup {
 // when that is outside the field's range.
 template <class Field>
 std::shared_ptr<Field> FieldOf(std::int32_t value, int shift, std::int32_t mask) {
-    auto field = std::make_shared<Field>();
+    auto field = Make<Field>();
     field->setValue((value >> shift) & mask);
     return field;
 }

@@ -4,6 +4,7 @@
 
 #include "manufacturer/VuD1D2StatusRecord.h"
 #include "vu/VuBlock.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -14,7 +15,7 @@ public:
     std::shared_ptr<VYTachoData::VuD1D2StatusData> VuD1D2StatusData() const { return data_; }
 
 private:
-    std::shared_ptr<VYTachoData::VuD1D2StatusData> data_ = std::make_shared<VYTachoData::VuD1D2StatusData>();
+    std::shared_ptr<VYTachoData::VuD1D2StatusData> data_ = Make<VYTachoData::VuD1D2StatusData>();
 };
 
 }  // namespace VYTachoData

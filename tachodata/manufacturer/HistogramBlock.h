@@ -5,6 +5,7 @@
 
 #include "manufacturer/HistogramRecord.h"
 #include "vu/VuBlock.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -20,8 +21,8 @@ public:
     }
 
 protected:
-    std::shared_ptr<Range> range_ = std::make_shared<Range>();
-    std::shared_ptr<Data> data_ = std::make_shared<Data>();
+    std::shared_ptr<Range> range_ = Make<Range>();
+    std::shared_ptr<Data> data_ = Make<Data>();
 };
 
 }  // namespace VYTachoData

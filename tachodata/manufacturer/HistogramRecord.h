@@ -8,6 +8,7 @@
 #include "values/Bytes.h"
 #include "values/FullCardNumber.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -22,9 +23,9 @@ public:
     void setValue(ByteView raw);  // exactly 58 bytes, else 380
 
 private:
-    std::shared_ptr<FullCardNumber> card_ = std::make_shared<FullCardNumber>();
-    std::shared_ptr<TimeReal> insertion_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> withdrawal_ = std::make_shared<TimeReal>();
+    std::shared_ptr<FullCardNumber> card_ = Make<FullCardNumber>();
+    std::shared_ptr<TimeReal> insertion_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> withdrawal_ = Make<TimeReal>();
     std::array<std::int32_t, 16> ranges_{};
 };
 

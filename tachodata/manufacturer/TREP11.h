@@ -8,6 +8,7 @@
 #include "values/Collection.h"
 #include "values/FullCardNumber.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -23,9 +24,9 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<VYTachoData::FullCardNumber> card_ = std::make_shared<VYTachoData::FullCardNumber>();
-    std::shared_ptr<TimeReal> insertion_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> withdrawal_ = std::make_shared<TimeReal>();
+    std::shared_ptr<VYTachoData::FullCardNumber> card_ = Make<VYTachoData::FullCardNumber>();
+    std::shared_ptr<TimeReal> insertion_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> withdrawal_ = Make<TimeReal>();
 };
 
 class TREP11Data : public Collection<TREP11Block> {
@@ -43,7 +44,7 @@ public:
 
 private:
     Bytes raw_;
-    std::shared_ptr<VYTachoData::TREP11Data> data_ = std::make_shared<VYTachoData::TREP11Data>();
+    std::shared_ptr<VYTachoData::TREP11Data> data_ = Make<VYTachoData::TREP11Data>();
     bool error_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "vu/SpeedBlock.h"
 #include "vu/SpeedBlockData.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -34,7 +35,7 @@ public:
 
 private:
     Bytes raw_;
-    std::shared_ptr<VYTachoData::TREP12Data> data_ = std::make_shared<VYTachoData::TREP12Data>();
+    std::shared_ptr<VYTachoData::TREP12Data> data_ = Make<VYTachoData::TREP12Data>();
     bool error_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "values/Bytes.h"
 #include "values/Collection.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -16,8 +17,8 @@ public:
     void setValue(ByteView raw);  // exactly 5 bytes, else 380
 
 private:
-    std::shared_ptr<VYTachoData::Status> status_ = std::make_shared<VYTachoData::Status>();
-    std::shared_ptr<TimeReal> time_ = std::make_shared<TimeReal>();
+    std::shared_ptr<VYTachoData::Status> status_ = Make<VYTachoData::Status>();
+    std::shared_ptr<TimeReal> time_ = Make<TimeReal>();
 };
 
 class VuD1D2StatusData : public Collection<VuD1D2StatusRecord> {

@@ -4,6 +4,7 @@
 
 #include "BCDString.h"
 #include "Bytes.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -21,7 +22,7 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<BCDString> counter_ = std::make_shared<BCDString>();
+    std::shared_ptr<BCDString> counter_ = Make<BCDString>();
 };
 
 }  // namespace VYTachoData

@@ -6,6 +6,7 @@
 
 #include "CodePage.h"
 #include "FixedText.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -27,7 +28,7 @@ public:
     std::string ToString() const { return text_.ToString(); }
 
 private:
-    std::shared_ptr<VYTachoData::CodePage> codePage_ = std::make_shared<VYTachoData::CodePage>();
+    std::shared_ptr<VYTachoData::CodePage> codePage_ = Make<VYTachoData::CodePage>();
     FixedText<Chars> text_;
 };
 

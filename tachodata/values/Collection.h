@@ -7,6 +7,7 @@
 
 #include "Bytes.h"
 #include "TachoError.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -21,7 +22,7 @@ public:
     // Creates one record, decodes raw into it and appends it. A record that
     // fails to decode is not appended and its error reaches the caller.
     std::shared_ptr<T> Add(ByteView raw) {
-        auto item = std::make_shared<T>();
+        auto item = Make<T>();
         Prepare(*item);
         item->setValue(raw);
         items_.push_back(item);

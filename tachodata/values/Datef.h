@@ -6,6 +6,7 @@
 
 #include "BCDString.h"
 #include "Bytes.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -27,9 +28,9 @@ public:
     std::string ToString(std::string_view dateTimeFormat) const;
 
 private:
-    std::shared_ptr<BCDString> year_ = std::make_shared<BCDString>();
-    std::shared_ptr<BCDString> month_ = std::make_shared<BCDString>();
-    std::shared_ptr<BCDString> day_ = std::make_shared<BCDString>();
+    std::shared_ptr<BCDString> year_ = Make<BCDString>();
+    std::shared_ptr<BCDString> month_ = Make<BCDString>();
+    std::shared_ptr<BCDString> day_ = Make<BCDString>();
 };
 
 }  // namespace VYTachoData

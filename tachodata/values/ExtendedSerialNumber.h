@@ -8,6 +8,7 @@
 #include "Bytes.h"
 #include "Kind.h"
 #include "lookup/ManufacturerCode.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -28,9 +29,9 @@ public:
 
 private:
     std::int32_t serialNumber_ = 0;
-    std::shared_ptr<BCDString> monthYear_ = std::make_shared<BCDString>();
-    std::shared_ptr<VYTachoData::Kind> kind_ = std::make_shared<VYTachoData::Kind>();
-    std::shared_ptr<VYTachoData::ManufacturerCode> manufacturer_ = std::make_shared<VYTachoData::ManufacturerCode>();
+    std::shared_ptr<BCDString> monthYear_ = Make<BCDString>();
+    std::shared_ptr<VYTachoData::Kind> kind_ = Make<VYTachoData::Kind>();
+    std::shared_ptr<VYTachoData::ManufacturerCode> manufacturer_ = Make<VYTachoData::ManufacturerCode>();
 };
 
 }  // namespace VYTachoData

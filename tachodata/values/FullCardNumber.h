@@ -7,6 +7,7 @@
 #include "CardNumber.h"
 #include "lookup/EquipmentType.h"
 #include "lookup/NationNumeric.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -26,9 +27,9 @@ public:
     std::string ToString() const { return cardNumber_->ToString(); }
 
 private:
-    std::shared_ptr<EquipmentType> cardType_ = std::make_shared<EquipmentType>();
-    std::shared_ptr<NationNumeric> memberState_ = std::make_shared<NationNumeric>();
-    std::shared_ptr<VYTachoData::CardNumber> cardNumber_ = std::make_shared<VYTachoData::CardNumber>();
+    std::shared_ptr<EquipmentType> cardType_ = Make<EquipmentType>();
+    std::shared_ptr<NationNumeric> memberState_ = Make<NationNumeric>();
+    std::shared_ptr<VYTachoData::CardNumber> cardNumber_ = Make<VYTachoData::CardNumber>();
 };
 
 }  // namespace VYTachoData

@@ -4,6 +4,7 @@
 
 #include "Bytes.h"
 #include "Name.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -18,8 +19,8 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<Name> surname_ = std::make_shared<Name>();
-    std::shared_ptr<Name> firstNames_ = std::make_shared<Name>();
+    std::shared_ptr<Name> surname_ = Make<Name>();
+    std::shared_ptr<Name> firstNames_ = Make<Name>();
 };
 
 }  // namespace VYTachoData

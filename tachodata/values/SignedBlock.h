@@ -8,6 +8,7 @@
 #include "Certificate.h"
 #include "Signature.h"
 #include "TachoError.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -44,7 +45,7 @@ protected:
 
     std::shared_ptr<Certificate> memberState_;
     std::shared_ptr<Certificate> equipment_;
-    std::shared_ptr<VYTachoData::Signature> signature_ = std::make_shared<VYTachoData::Signature>();
+    std::shared_ptr<VYTachoData::Signature> signature_ = Make<VYTachoData::Signature>();
     bool validation_ = false;
     bool error_ = false;
 };

@@ -5,6 +5,7 @@
 #include "Bytes.h"
 #include "VehicleRegistrationNumber.h"
 #include "lookup/NationNumeric.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -19,9 +20,9 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<NationNumeric> nation_ = std::make_shared<NationNumeric>();
+    std::shared_ptr<NationNumeric> nation_ = Make<NationNumeric>();
     std::shared_ptr<VYTachoData::VehicleRegistrationNumber> number_ =
-        std::make_shared<VYTachoData::VehicleRegistrationNumber>();
+        Make<VYTachoData::VehicleRegistrationNumber>();
 };
 
 }  // namespace VYTachoData

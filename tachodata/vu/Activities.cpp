@@ -1,6 +1,7 @@
 #include "vu/Activities.h"
 
 #include <string>
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -18,7 +19,7 @@ std::uint64_t Activities::KeyOf(ByteView key) {
 }
 
 std::shared_ptr<Activity> Activities::Add(ByteView block) {
-    auto day = std::make_shared<Activity>();
+    auto day = Make<Activity>();
     Prepare(*day);
     std::string failure;
     try {

@@ -11,6 +11,7 @@
 #include "vu/VuCardIWData.h"
 #include "vu/VuPlaceDailyWorkPeriodData.h"
 #include "vu/VuSpecificConditionData.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -27,14 +28,14 @@ public:
     std::shared_ptr<VYTachoData::VuSpecificConditionData> VuSpecificConditionData() const { return conditions_; }
 
 private:
-    std::shared_ptr<VYTachoData::TimeReal> day_ = std::make_shared<VYTachoData::TimeReal>();
+    std::shared_ptr<VYTachoData::TimeReal> day_ = Make<VYTachoData::TimeReal>();
     std::int32_t odometer_ = 0;
-    std::shared_ptr<VYTachoData::VuCardIWData> cardIW_ = std::make_shared<VYTachoData::VuCardIWData>();
-    std::shared_ptr<VYTachoData::VuActivityDailyData> changes_ = std::make_shared<VYTachoData::VuActivityDailyData>();
+    std::shared_ptr<VYTachoData::VuCardIWData> cardIW_ = Make<VYTachoData::VuCardIWData>();
+    std::shared_ptr<VYTachoData::VuActivityDailyData> changes_ = Make<VYTachoData::VuActivityDailyData>();
     std::shared_ptr<VYTachoData::VuPlaceDailyWorkPeriodData> places_ =
-        std::make_shared<VYTachoData::VuPlaceDailyWorkPeriodData>();
+        Make<VYTachoData::VuPlaceDailyWorkPeriodData>();
     std::shared_ptr<VYTachoData::VuSpecificConditionData> conditions_ =
-        std::make_shared<VYTachoData::VuSpecificConditionData>();
+        Make<VYTachoData::VuSpecificConditionData>();
 };
 
 }  // namespace VYTachoData

@@ -1,13 +1,14 @@
 #include "vu/ActivityChangeInfo.h"
 
 #include "values/CheckWidth.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 namespace {
 
 template <class T>
 std::shared_ptr<T> Bits(std::int32_t word, int shift, std::int32_t mask) {
-    auto field = std::make_shared<T>();
+    auto field = Make<T>();
     field->setValue((word >> shift) & mask);
     return field;
 }

@@ -4,6 +4,7 @@
 
 #include "vu/VuBlock.h"
 #include "vu/VuDetailedSpeedData.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -14,7 +15,7 @@ public:
     std::shared_ptr<VYTachoData::VuDetailedSpeedData> VuDetailedSpeedData() const { return data_; }
 
 private:
-    std::shared_ptr<VYTachoData::VuDetailedSpeedData> data_ = std::make_shared<VYTachoData::VuDetailedSpeedData>();
+    std::shared_ptr<VYTachoData::VuDetailedSpeedData> data_ = Make<VYTachoData::VuDetailedSpeedData>();
 };
 
 }  // namespace VYTachoData

@@ -8,6 +8,7 @@
 #include "vu/VuOverSpeedingControlData.h"
 #include "vu/VuOverSpeedingEventData.h"
 #include "vu/VuTimeAdjustmentData.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -23,14 +24,14 @@ public:
     std::shared_ptr<VYTachoData::VuTimeAdjustmentData> VuTimeAdjustmentData() const { return adjustments_; }
 
 private:
-    std::shared_ptr<VYTachoData::VuFaultData> faults_ = std::make_shared<VYTachoData::VuFaultData>();
-    std::shared_ptr<VYTachoData::VuEventData> events_ = std::make_shared<VYTachoData::VuEventData>();
+    std::shared_ptr<VYTachoData::VuFaultData> faults_ = Make<VYTachoData::VuFaultData>();
+    std::shared_ptr<VYTachoData::VuEventData> events_ = Make<VYTachoData::VuEventData>();
     std::shared_ptr<VYTachoData::VuOverSpeedingControlData> control_ =
-        std::make_shared<VYTachoData::VuOverSpeedingControlData>();
+        Make<VYTachoData::VuOverSpeedingControlData>();
     std::shared_ptr<VYTachoData::VuOverSpeedingEventData> overSpeeding_ =
-        std::make_shared<VYTachoData::VuOverSpeedingEventData>();
+        Make<VYTachoData::VuOverSpeedingEventData>();
     std::shared_ptr<VYTachoData::VuTimeAdjustmentData> adjustments_ =
-        std::make_shared<VYTachoData::VuTimeAdjustmentData>();
+        Make<VYTachoData::VuTimeAdjustmentData>();
 };
 
 }  // namespace VYTachoData

@@ -2,12 +2,13 @@
 
 #include "crypt/modCrypt.h"
 #include "vu/SignatureChecks.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
 Overview::Overview() {
-    memberState_ = std::make_shared<Certificate>();
-    equipment_ = std::make_shared<Certificate>();
+    memberState_ = Make<Certificate>();
+    equipment_ = Make<Certificate>();
 }
 
 void Overview::setValue(ByteView block) {

@@ -14,6 +14,7 @@
 #include "vu/VuControlActivityData.h"
 #include "vu/VuDownloadActivityData.h"
 #include "vu/VuDownloadablePeriod.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -45,17 +46,17 @@ public:
 
 private:
     std::shared_ptr<VYTachoData::VehicleIdentificationNumber> vin_ =
-        std::make_shared<VYTachoData::VehicleIdentificationNumber>();
+        Make<VYTachoData::VehicleIdentificationNumber>();
     std::shared_ptr<VYTachoData::VehicleRegistrationIdentification> registration_ =
-        std::make_shared<VYTachoData::VehicleRegistrationIdentification>();
-    std::shared_ptr<TimeReal> currentDateTime_ = std::make_shared<TimeReal>();
-    std::shared_ptr<VYTachoData::VuDownloadablePeriod> period_ = std::make_shared<VYTachoData::VuDownloadablePeriod>();
-    std::shared_ptr<VYTachoData::CardSlotsStatus> slots_ = std::make_shared<VYTachoData::CardSlotsStatus>();
+        Make<VYTachoData::VehicleRegistrationIdentification>();
+    std::shared_ptr<TimeReal> currentDateTime_ = Make<TimeReal>();
+    std::shared_ptr<VYTachoData::VuDownloadablePeriod> period_ = Make<VYTachoData::VuDownloadablePeriod>();
+    std::shared_ptr<VYTachoData::CardSlotsStatus> slots_ = Make<VYTachoData::CardSlotsStatus>();
     std::shared_ptr<VYTachoData::VuDownloadActivityData> download_ =
-        std::make_shared<VYTachoData::VuDownloadActivityData>();
-    std::shared_ptr<VYTachoData::VuCompanyLocksData> locks_ = std::make_shared<VYTachoData::VuCompanyLocksData>();
+        Make<VYTachoData::VuDownloadActivityData>();
+    std::shared_ptr<VYTachoData::VuCompanyLocksData> locks_ = Make<VYTachoData::VuCompanyLocksData>();
     std::shared_ptr<VYTachoData::VuControlActivityData> controls_ =
-        std::make_shared<VYTachoData::VuControlActivityData>();
+        Make<VYTachoData::VuControlActivityData>();
     std::int32_t testEquipment_ = 0;
 };
 

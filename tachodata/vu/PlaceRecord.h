@@ -8,6 +8,7 @@
 #include "lookup/RegionNumeric.h"
 #include "values/Bytes.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -23,11 +24,11 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<TimeReal> entryTime_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> entryTime_ = Make<TimeReal>();
     std::shared_ptr<VYTachoData::EntryTypeDailyWorkPeriod> entryType_ =
-        std::make_shared<VYTachoData::EntryTypeDailyWorkPeriod>();
-    std::shared_ptr<NationNumeric> country_ = std::make_shared<NationNumeric>();
-    std::shared_ptr<RegionNumeric> region_ = std::make_shared<RegionNumeric>();
+        Make<VYTachoData::EntryTypeDailyWorkPeriod>();
+    std::shared_ptr<NationNumeric> country_ = Make<NationNumeric>();
+    std::shared_ptr<RegionNumeric> region_ = Make<RegionNumeric>();
     std::int32_t odometer_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "values/Bytes.h"
 #include "values/TimeReal.h"
 #include "values/VehicleRegistrationIdentification.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -18,8 +19,8 @@ public:
 
 private:
     std::shared_ptr<VYTachoData::VehicleRegistrationIdentification> registration_ =
-        std::make_shared<VYTachoData::VehicleRegistrationIdentification>();
-    std::shared_ptr<TimeReal> withdrawal_ = std::make_shared<TimeReal>();
+        Make<VYTachoData::VehicleRegistrationIdentification>();
+    std::shared_ptr<TimeReal> withdrawal_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

@@ -5,6 +5,7 @@
 #include "values/Bytes.h"
 #include "values/ExtendedSerialNumber.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -17,9 +18,9 @@ public:
     void setValue(ByteView raw);  // exactly 20 bytes, else 380
 
 private:
-    std::shared_ptr<ExtendedSerialNumber> serial_ = std::make_shared<ExtendedSerialNumber>();
-    std::shared_ptr<ApprovalNumber> approval_ = std::make_shared<ApprovalNumber>();
-    std::shared_ptr<TimeReal> paired_ = std::make_shared<TimeReal>();
+    std::shared_ptr<ExtendedSerialNumber> serial_ = Make<ExtendedSerialNumber>();
+    std::shared_ptr<ApprovalNumber> approval_ = Make<ApprovalNumber>();
+    std::shared_ptr<TimeReal> paired_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

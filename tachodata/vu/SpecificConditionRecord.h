@@ -4,6 +4,7 @@
 #include "lookup/SpecificConditionType.h"
 #include "values/Bytes.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -15,8 +16,8 @@ public:
     void setValue(ByteView raw);  // exactly 5 bytes, else 380
 
 private:
-    std::shared_ptr<TimeReal> entryTime_ = std::make_shared<TimeReal>();
-    std::shared_ptr<VYTachoData::SpecificConditionType> type_ = std::make_shared<VYTachoData::SpecificConditionType>();
+    std::shared_ptr<TimeReal> entryTime_ = Make<TimeReal>();
+    std::shared_ptr<VYTachoData::SpecificConditionType> type_ = Make<VYTachoData::SpecificConditionType>();
 };
 
 }  // namespace VYTachoData

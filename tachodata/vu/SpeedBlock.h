@@ -10,6 +10,7 @@
 #include "values/CheckWidth.h"
 #include "values/TimeReal.h"
 #include "values/modConvert.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -29,7 +30,7 @@ public:
     std::int32_t MaxSpeed() const { return maxSpeed_; }
 
 protected:
-    std::shared_ptr<TimeReal> date_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> date_ = Make<TimeReal>();
     std::array<std::uint8_t, Count> speeds_{};
     std::int32_t maxSpeed_ = 0;
 };

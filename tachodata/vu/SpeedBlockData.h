@@ -8,6 +8,7 @@
 
 #include "values/Collection.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -30,8 +31,8 @@ public:
     std::int32_t MaxSpeed() const { return maxSpeed_; }
 
 private:
-    std::shared_ptr<TimeReal> min_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> max_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> min_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> max_ = Make<TimeReal>();
     std::int32_t maxSpeed_ = 0;
 };
 

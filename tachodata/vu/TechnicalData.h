@@ -6,6 +6,7 @@
 #include "vu/VuBlock.h"
 #include "vu/VuCalibrationData.h"
 #include "vu/VuIdentification.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -18,9 +19,9 @@ public:
     std::shared_ptr<VYTachoData::VuCalibrationData> VuCalibrationData() const { return calibrations_; }
 
 private:
-    std::shared_ptr<VYTachoData::VuIdentification> identification_ = std::make_shared<VYTachoData::VuIdentification>();
-    std::shared_ptr<VYTachoData::SensorPaired> sensor_ = std::make_shared<VYTachoData::SensorPaired>();
-    std::shared_ptr<VYTachoData::VuCalibrationData> calibrations_ = std::make_shared<VYTachoData::VuCalibrationData>();
+    std::shared_ptr<VYTachoData::VuIdentification> identification_ = Make<VYTachoData::VuIdentification>();
+    std::shared_ptr<VYTachoData::SensorPaired> sensor_ = Make<VYTachoData::SensorPaired>();
+    std::shared_ptr<VYTachoData::VuCalibrationData> calibrations_ = Make<VYTachoData::VuCalibrationData>();
 };
 
 }  // namespace VYTachoData

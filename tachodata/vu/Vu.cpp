@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include "values/Make.h"
 
 namespace VYTachoData {
 namespace {
@@ -49,7 +50,7 @@ void Vu::RequireOverview() const {
 template <class Block>
 void Vu::DecodeSigned(std::shared_ptr<Block>& slot, ByteView block) {
     RequireOverview();
-    slot = std::make_shared<Block>();
+    slot = Make<Block>();
     slot->setMemberStateCertificate(overview_->MemberStateCertificate());
     slot->setVUCertivicate(overview_->VUCertivicate());
     Trap([&] { slot->setValue(block); });
@@ -61,13 +62,13 @@ void Vu::Decode(ByteView block) {
     if (block.size() < 2) throw TachoError(kInvalidFileFormat, "block without TREP number");
     switch (block[1]) {
         case 0x01:
-            overview_ = std::make_shared<VYTachoData::Overview>();
+            overview_ = Make<VYTachoData::Overview>();
             Trap([&] { overview_->setValue(block); });
             certificateType_ = overview_->TestEquipment();
             break;
         case 0x02:
             RequireOverview();
-            if (!activities_) activities_ = std::make_shared<VYTachoData::Activities>();
+            if (!activities_) activities_ = Make<VYTachoData::Activities>();
             activities_->setMemberStateCertificate(overview_->MemberStateCertificate());
             activities_->setVUCertivicate(overview_->VUCertivicate());
             Trap([&] { activities_->Add(block); });
@@ -79,11 +80,11 @@ void Vu::Decode(ByteView block) {
         case 0x13: DecodeSigned(engineSpeed_, block); break;
         case 0x14: DecodeSigned(d1d2_, block); break;
         case 0x12:
-            trep12_ = std::make_shared<VYTachoData::TREP12>();
+            trep12_ = Make<VYTachoData::TREP12>();
             Trap([&] { trep12_->setValue(block); });
             break;
         case 0x15:
-            trep15_ = std::make_shared<VYTachoData::TREP15>();
+            trep15_ = Make<VYTachoData::TREP15>();
             trep15_->setValue(block);
             break;
         case 0xFF: break;

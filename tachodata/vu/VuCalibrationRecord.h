@@ -15,6 +15,7 @@
 #include "values/KConstantOfRecordingEquipment.h"
 #include "values/LTyreCircumference.h"
 #include "values/WVehicleCharacteristicConstant.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -44,27 +45,27 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<VYTachoData::CalibrationPurpose> purpose_ = std::make_shared<VYTachoData::CalibrationPurpose>();
-    std::shared_ptr<Name> name_ = std::make_shared<Name>();
-    std::shared_ptr<Address> address_ = std::make_shared<Address>();
-    std::shared_ptr<FullCardNumber> card_ = std::make_shared<FullCardNumber>();
-    std::shared_ptr<Datef> expiry_ = std::make_shared<Datef>();
+    std::shared_ptr<VYTachoData::CalibrationPurpose> purpose_ = Make<VYTachoData::CalibrationPurpose>();
+    std::shared_ptr<Name> name_ = Make<Name>();
+    std::shared_ptr<Address> address_ = Make<Address>();
+    std::shared_ptr<FullCardNumber> card_ = Make<FullCardNumber>();
+    std::shared_ptr<Datef> expiry_ = Make<Datef>();
     std::shared_ptr<VYTachoData::VehicleIdentificationNumber> vin_ =
-        std::make_shared<VYTachoData::VehicleIdentificationNumber>();
+        Make<VYTachoData::VehicleIdentificationNumber>();
     std::shared_ptr<VYTachoData::VehicleRegistrationIdentification> registration_ =
-        std::make_shared<VYTachoData::VehicleRegistrationIdentification>();
+        Make<VYTachoData::VehicleRegistrationIdentification>();
     std::shared_ptr<VYTachoData::WVehicleCharacteristicConstant> w_ =
-        std::make_shared<VYTachoData::WVehicleCharacteristicConstant>();
+        Make<VYTachoData::WVehicleCharacteristicConstant>();
     std::shared_ptr<VYTachoData::KConstantOfRecordingEquipment> k_ =
-        std::make_shared<VYTachoData::KConstantOfRecordingEquipment>();
-    std::shared_ptr<VYTachoData::LTyreCircumference> l_ = std::make_shared<VYTachoData::LTyreCircumference>();
-    std::shared_ptr<VYTachoData::TyreSize> tyre_ = std::make_shared<VYTachoData::TyreSize>();
-    std::shared_ptr<Speed> speed_ = std::make_shared<Speed>();
-    std::shared_ptr<OdometerShort> oldOdometer_ = std::make_shared<OdometerShort>();
-    std::shared_ptr<OdometerShort> newOdometer_ = std::make_shared<OdometerShort>();
-    std::shared_ptr<TimeReal> oldTime_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> newTime_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> next_ = std::make_shared<TimeReal>();
+        Make<VYTachoData::KConstantOfRecordingEquipment>();
+    std::shared_ptr<VYTachoData::LTyreCircumference> l_ = Make<VYTachoData::LTyreCircumference>();
+    std::shared_ptr<VYTachoData::TyreSize> tyre_ = Make<VYTachoData::TyreSize>();
+    std::shared_ptr<Speed> speed_ = Make<Speed>();
+    std::shared_ptr<OdometerShort> oldOdometer_ = Make<OdometerShort>();
+    std::shared_ptr<OdometerShort> newOdometer_ = Make<OdometerShort>();
+    std::shared_ptr<TimeReal> oldTime_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> newTime_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> next_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

@@ -9,6 +9,7 @@
 #include "values/HolderName.h"
 #include "values/TimeReal.h"
 #include "vu/PreviousVehicleInfo.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -29,15 +30,15 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<HolderName> holder_ = std::make_shared<HolderName>();
-    std::shared_ptr<VYTachoData::FullCardNumber> card_ = std::make_shared<VYTachoData::FullCardNumber>();
-    std::shared_ptr<Datef> expiry_ = std::make_shared<Datef>();
-    std::shared_ptr<TimeReal> insertion_ = std::make_shared<TimeReal>();
+    std::shared_ptr<HolderName> holder_ = Make<HolderName>();
+    std::shared_ptr<VYTachoData::FullCardNumber> card_ = Make<VYTachoData::FullCardNumber>();
+    std::shared_ptr<Datef> expiry_ = Make<Datef>();
+    std::shared_ptr<TimeReal> insertion_ = Make<TimeReal>();
     std::int32_t odometerInsertion_ = 0;
     std::int32_t slot_ = 0;
-    std::shared_ptr<TimeReal> withdrawal_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> withdrawal_ = Make<TimeReal>();
     std::int32_t odometerWithdrawal_ = 0;
-    std::shared_ptr<VYTachoData::PreviousVehicleInfo> previous_ = std::make_shared<VYTachoData::PreviousVehicleInfo>();
+    std::shared_ptr<VYTachoData::PreviousVehicleInfo> previous_ = Make<VYTachoData::PreviousVehicleInfo>();
     std::int32_t manualInput_ = 0;
 };
 

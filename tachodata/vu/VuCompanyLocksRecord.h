@@ -5,6 +5,7 @@
 #include "values/FullCardNumber.h"
 #include "values/Name.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -19,11 +20,11 @@ public:
     void setValue(ByteView raw);  // exactly 98 bytes, else 380
 
 private:
-    std::shared_ptr<TimeReal> lockIn_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> lockOut_ = std::make_shared<TimeReal>();
-    std::shared_ptr<Name> name_ = std::make_shared<Name>();
-    std::shared_ptr<Address> address_ = std::make_shared<Address>();
-    std::shared_ptr<FullCardNumber> card_ = std::make_shared<FullCardNumber>();
+    std::shared_ptr<TimeReal> lockIn_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> lockOut_ = Make<TimeReal>();
+    std::shared_ptr<Name> name_ = Make<Name>();
+    std::shared_ptr<Address> address_ = Make<Address>();
+    std::shared_ptr<FullCardNumber> card_ = Make<FullCardNumber>();
 };
 
 }  // namespace VYTachoData

@@ -5,6 +5,7 @@
 #include "values/Bytes.h"
 #include "values/FullCardNumber.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -19,11 +20,11 @@ public:
     void setValue(ByteView raw);  // exactly 31 bytes, else 380
 
 private:
-    std::shared_ptr<VYTachoData::ControlType> type_ = std::make_shared<VYTachoData::ControlType>();
-    std::shared_ptr<TimeReal> time_ = std::make_shared<TimeReal>();
-    std::shared_ptr<FullCardNumber> card_ = std::make_shared<FullCardNumber>();
-    std::shared_ptr<TimeReal> begin_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> end_ = std::make_shared<TimeReal>();
+    std::shared_ptr<VYTachoData::ControlType> type_ = Make<VYTachoData::ControlType>();
+    std::shared_ptr<TimeReal> time_ = Make<TimeReal>();
+    std::shared_ptr<FullCardNumber> card_ = Make<FullCardNumber>();
+    std::shared_ptr<TimeReal> begin_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> end_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

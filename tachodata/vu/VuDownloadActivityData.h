@@ -5,6 +5,7 @@
 #include "values/FullCardNumber.h"
 #include "values/Name.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -17,9 +18,9 @@ public:
     void setValue(ByteView raw);  // exactly 58 bytes, else 380
 
 private:
-    std::shared_ptr<TimeReal> time_ = std::make_shared<TimeReal>();
-    std::shared_ptr<VYTachoData::FullCardNumber> card_ = std::make_shared<VYTachoData::FullCardNumber>();
-    std::shared_ptr<Name> name_ = std::make_shared<Name>();
+    std::shared_ptr<TimeReal> time_ = Make<TimeReal>();
+    std::shared_ptr<VYTachoData::FullCardNumber> card_ = Make<VYTachoData::FullCardNumber>();
+    std::shared_ptr<Name> name_ = Make<Name>();
 };
 
 }  // namespace VYTachoData

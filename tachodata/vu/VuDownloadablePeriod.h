@@ -3,6 +3,7 @@
 
 #include "values/Bytes.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -14,8 +15,8 @@ public:
     void setValue(ByteView raw);  // exactly 8 bytes, else 380
 
 private:
-    std::shared_ptr<TimeReal> min_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> max_ = std::make_shared<TimeReal>();
+    std::shared_ptr<TimeReal> min_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> max_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

@@ -3,6 +3,7 @@
 
 #include "values/SimilarEventsNumber.h"
 #include "vu/VuFaultRecord.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -17,7 +18,7 @@ public:
     void setValue(ByteView raw);  // exactly 83 bytes, else 380
 
 private:
-    std::shared_ptr<VYTachoData::SimilarEventsNumber> similar_ = std::make_shared<VYTachoData::SimilarEventsNumber>();
+    std::shared_ptr<VYTachoData::SimilarEventsNumber> similar_ = Make<VYTachoData::SimilarEventsNumber>();
 };
 
 }  // namespace VYTachoData

@@ -8,6 +8,7 @@
 #include "values/Bytes.h"
 #include "values/FullCardNumber.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -22,12 +23,12 @@ protected:
     // Decodes the 82 bytes shared by both record kinds.
     void Decode(ByteView raw);
 
-    std::shared_ptr<EventFaultType> type_ = std::make_shared<EventFaultType>();
-    std::shared_ptr<EventFaultRecordPurpose> purpose_ = std::make_shared<EventFaultRecordPurpose>();
-    std::shared_ptr<TimeReal> begin_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> end_ = std::make_shared<TimeReal>();
-    std::shared_ptr<FullCardNumber> cards_[4] = {std::make_shared<FullCardNumber>(), std::make_shared<FullCardNumber>(),
-                                                 std::make_shared<FullCardNumber>(), std::make_shared<FullCardNumber>()};
+    std::shared_ptr<EventFaultType> type_ = Make<EventFaultType>();
+    std::shared_ptr<EventFaultRecordPurpose> purpose_ = Make<EventFaultRecordPurpose>();
+    std::shared_ptr<TimeReal> begin_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> end_ = Make<TimeReal>();
+    std::shared_ptr<FullCardNumber> cards_[4] = {Make<FullCardNumber>(), Make<FullCardNumber>(),
+                                                 Make<FullCardNumber>(), Make<FullCardNumber>()};
 };
 
 class VuFaultRecord : public EventFaultRecordBase {

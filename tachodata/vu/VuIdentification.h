@@ -8,6 +8,7 @@
 #include "values/TimeReal.h"
 #include "values/VuPartNumber.h"
 #include "vu/VuSoftwareIdentification.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -25,14 +26,14 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<Name> name_ = std::make_shared<Name>();
-    std::shared_ptr<Address> address_ = std::make_shared<Address>();
-    std::shared_ptr<VYTachoData::VuPartNumber> part_ = std::make_shared<VYTachoData::VuPartNumber>();
-    std::shared_ptr<ExtendedSerialNumber> serial_ = std::make_shared<ExtendedSerialNumber>();
+    std::shared_ptr<Name> name_ = Make<Name>();
+    std::shared_ptr<Address> address_ = Make<Address>();
+    std::shared_ptr<VYTachoData::VuPartNumber> part_ = Make<VYTachoData::VuPartNumber>();
+    std::shared_ptr<ExtendedSerialNumber> serial_ = Make<ExtendedSerialNumber>();
     std::shared_ptr<VYTachoData::VuSoftwareIdentification> software_ =
-        std::make_shared<VYTachoData::VuSoftwareIdentification>();
-    std::shared_ptr<TimeReal> manufactured_ = std::make_shared<TimeReal>();
-    std::shared_ptr<ApprovalNumber> approval_ = std::make_shared<ApprovalNumber>();
+        Make<VYTachoData::VuSoftwareIdentification>();
+    std::shared_ptr<TimeReal> manufactured_ = Make<TimeReal>();
+    std::shared_ptr<ApprovalNumber> approval_ = Make<ApprovalNumber>();
 };
 
 }  // namespace VYTachoData

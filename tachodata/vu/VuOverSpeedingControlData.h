@@ -4,6 +4,7 @@
 #include "values/Bytes.h"
 #include "values/OverspeedNumber.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -16,9 +17,9 @@ public:
     void setValue(ByteView raw);  // exactly 9 bytes, else 380
 
 private:
-    std::shared_ptr<TimeReal> last_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> first_ = std::make_shared<TimeReal>();
-    std::shared_ptr<OverspeedNumber> number_ = std::make_shared<OverspeedNumber>();
+    std::shared_ptr<TimeReal> last_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> first_ = Make<TimeReal>();
+    std::shared_ptr<OverspeedNumber> number_ = Make<OverspeedNumber>();
 };
 
 }  // namespace VYTachoData

@@ -8,6 +8,7 @@
 #include "values/SimilarEventsNumber.h"
 #include "values/Speed.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -25,14 +26,14 @@ public:
     void setValue(ByteView raw);  // exactly 31 bytes, else 380
 
 private:
-    std::shared_ptr<EventFaultType> type_ = std::make_shared<EventFaultType>();
-    std::shared_ptr<EventFaultRecordPurpose> purpose_ = std::make_shared<EventFaultRecordPurpose>();
-    std::shared_ptr<TimeReal> begin_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> end_ = std::make_shared<TimeReal>();
-    std::shared_ptr<Speed> max_ = std::make_shared<Speed>();
-    std::shared_ptr<Speed> average_ = std::make_shared<Speed>();
-    std::shared_ptr<FullCardNumber> card_ = std::make_shared<FullCardNumber>();
-    std::shared_ptr<VYTachoData::SimilarEventsNumber> similar_ = std::make_shared<VYTachoData::SimilarEventsNumber>();
+    std::shared_ptr<EventFaultType> type_ = Make<EventFaultType>();
+    std::shared_ptr<EventFaultRecordPurpose> purpose_ = Make<EventFaultRecordPurpose>();
+    std::shared_ptr<TimeReal> begin_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> end_ = Make<TimeReal>();
+    std::shared_ptr<Speed> max_ = Make<Speed>();
+    std::shared_ptr<Speed> average_ = Make<Speed>();
+    std::shared_ptr<FullCardNumber> card_ = Make<FullCardNumber>();
+    std::shared_ptr<VYTachoData::SimilarEventsNumber> similar_ = Make<VYTachoData::SimilarEventsNumber>();
 };
 
 }  // namespace VYTachoData

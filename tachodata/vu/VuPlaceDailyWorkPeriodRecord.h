@@ -4,6 +4,7 @@
 #include "values/Bytes.h"
 #include "values/FullCardNumber.h"
 #include "vu/PlaceRecord.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -15,8 +16,8 @@ public:
     void setValue(ByteView raw);  // exactly 28 bytes, else 380
 
 private:
-    std::shared_ptr<VYTachoData::FullCardNumber> card_ = std::make_shared<VYTachoData::FullCardNumber>();
-    std::shared_ptr<VYTachoData::PlaceRecord> place_ = std::make_shared<VYTachoData::PlaceRecord>();
+    std::shared_ptr<VYTachoData::FullCardNumber> card_ = Make<VYTachoData::FullCardNumber>();
+    std::shared_ptr<VYTachoData::PlaceRecord> place_ = Make<VYTachoData::PlaceRecord>();
 };
 
 }  // namespace VYTachoData

@@ -4,6 +4,7 @@
 #include "values/Bytes.h"
 #include "values/TimeReal.h"
 #include "values/VuSoftwareVersion.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -15,8 +16,8 @@ public:
     void setValue(ByteView raw);  // exactly 8 bytes, else 380
 
 private:
-    std::shared_ptr<VYTachoData::VuSoftwareVersion> version_ = std::make_shared<VYTachoData::VuSoftwareVersion>();
-    std::shared_ptr<TimeReal> installed_ = std::make_shared<TimeReal>();
+    std::shared_ptr<VYTachoData::VuSoftwareVersion> version_ = Make<VYTachoData::VuSoftwareVersion>();
+    std::shared_ptr<TimeReal> installed_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

@@ -5,6 +5,7 @@
 #include "values/FullCardNumber.h"
 #include "values/Name.h"
 #include "values/TimeReal.h"
+#include "values/Make.h"
 
 namespace VYTachoData {
 
@@ -20,11 +21,11 @@ public:
     void setValue(ByteView raw);
 
 private:
-    std::shared_ptr<TimeReal> old_ = std::make_shared<TimeReal>();
-    std::shared_ptr<TimeReal> new_ = std::make_shared<TimeReal>();
-    std::shared_ptr<Name> name_ = std::make_shared<Name>();
-    std::shared_ptr<Address> address_ = std::make_shared<Address>();
-    std::shared_ptr<FullCardNumber> card_ = std::make_shared<FullCardNumber>();
+    std::shared_ptr<TimeReal> old_ = Make<TimeReal>();
+    std::shared_ptr<TimeReal> new_ = Make<TimeReal>();
+    std::shared_ptr<Name> name_ = Make<Name>();
+    std::shared_ptr<Address> address_ = Make<Address>();
+    std::shared_ptr<FullCardNumber> card_ = Make<FullCardNumber>();
 };
 
 }  // namespace VYTachoData
