@@ -5,7 +5,6 @@
 // line and, in automatic mode, starts a run.
 #include <QDialog>
 #include <QFont>
-#include <QPointer>
 #include <array>
 #include <map>
 #include <memory>

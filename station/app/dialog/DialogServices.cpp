@@ -1,5 +1,5 @@
 // The main dialog's rules for its controls and the services the runs call.
-#include <QLabel>
+#include <cstdint>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>

@@ -1,9 +1,6 @@
 #include "runs/VuDownloadRun.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
-#include <QPointer>
-#include <cstdio>
 #include <iostream>
 
 #include "CleanTempFolder.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "SignedTestData.h"
 #include "SimulatedVu.h"
 #include "TestVuData.h"
 #include "dialog/CGKDLDlg.h"
@@ -15,12 +16,12 @@
 using namespace corvane::app;
 using namespace corvane::app::test;
 using corvane::engine::testing::SimulatedVu;
-using corvane::engine::testing::TestCard;
 using corvane::engine::testing::TestVu;
 
 namespace {
 
 constexpr unsigned kSpeedUp = 20;
+
 
 // $CORVANE_EXTRA_PORTS for the life of a station.
 struct OfferedPorts {
@@ -88,9 +89,7 @@ private slots:
 };
 
 void VuRunTest::cardAndTechnicalData() {
-    auto data = TestVu{}.Build();
-    data.card = TestCard("MUSTERMANN", "MAX");
-    SimulatedVu vu(data);
+    SimulatedVu vu(SignedVu(true));
     Station s(Port(vu));
     s.Check({kIdCard, kIdTechnical}, {kIdActivities, kIdEvents, kIdSpeed});
     s.Download();
@@ -104,7 +103,7 @@ void VuRunTest::cardAndTechnicalData() {
         QVERIFY(fs::exists(lines[i].toStdString()));
         QCOMPARE(fs::path(lines[i].toStdString()).parent_path(), dlc ? s.out : s.out / "EU");
     }
-    QVERIFY(lines.filter("MUSTERMANN_MAX").size() == 2);
+    QCOMPARE(lines.filter("/C_").size(), 2);  // the card's files
     // Afterwards: progress back at 0, the chosen baud button again, no TREP files, a log file.
     QCOMPARE(s.Progress(), 0);
     QVERIFY(s.B(kIdBaud115200)->isChecked());
@@ -164,17 +163,15 @@ void VuRunTest::severalPortsAskForTheSettings() {
 }
 
 void VuRunTest::automaticRunEndsTheProgram() {
-    auto data = TestVu{}.Build();
-    data.card = TestCard("MUSTERMANN", "MAX");
-    SimulatedVu vu(data);
-    Station s(Port(vu), "/W:2 /T:7");
+    SimulatedVu vu(SignedVu(false));
+    Station s(Port(vu), "/W:2 /T:130");
     QVERIFY(s.hidden);
     QVERIFY(QTest::qWaitFor([&] { return s.dialog.ProgramExitCode() == 0; }, 60000));
     QVERIFY(!s.dialog.isVisible());
     QCOMPARE(fs::exists(s.out / "EU"), true);
     std::size_t ddd = 0;
     for (const auto& e : fs::directory_iterator(s.out / "EU")) ddd += e.path().extension() == ".ddd";
-    QCOMPARE(ddd, std::size_t{2});  // card, then overview and activities
+    QCOMPARE(ddd, std::size_t{1});  // overview, technical data and two days of activities
 }
 
 QTEST_MAIN(VuRunTest)
