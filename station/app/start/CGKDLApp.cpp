@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "dialog/CGKDLDlg.h"
-#include "start/ScaledClock.h"
+#include "platform/clock/ScaledClock.h"
 #include "start/SingleInstance.h"
 
 namespace corvane::app {
@@ -30,7 +30,7 @@ int RunApplication(const std::string& argumentText, engine::HandoffFunction hand
 
     // A hidden dialog in automatic mode is no reason to end when a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    const auto clock = ClockFromEnvironment();
+    const auto clock = platform::ClockFromEnvironment();
     CGKDLDlg dialog(*clock, std::move(handoff));
     shown = &dialog;
     dialog.SetArgumentText(argumentText);

@@ -11,7 +11,7 @@
 #include "dialog/CGKDLDlg.h"
 #include "handoff/DataHandoff.h"
 #include "settings/CSettings.h"
-#include "start/ScaledClock.h"
+#include "platform/clock/ScaledClock.h"
 
 using namespace corvane::app;
 using namespace corvane::app::test;
@@ -65,7 +65,7 @@ struct Station : StationFiles {
     int Progress() { return dialog.findChild<QProgressBar*>("1028")->value(); }
 
     OfferedPorts offered;
-    ScaledClock clock;
+    corvane::platform::ScaledClock clock;
     ModalWatcher watcher;
     CGKDLDlg dialog;
     bool hidden = false;
