@@ -98,14 +98,8 @@ TEST_P(LaterGeneration, FetchesItsTrepNumbersInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Generations, LaterGeneration, ::testing::Values(2, 3));
 
-TEST(EngineFetch, DaysCountBackFromTheDayOfMax) {
-    TestVu spec;
-    spec.days = 9;  // ten days in the downloadable range
-    SimulatedVu vu(spec.Build());
-    platform::ScaledClock clock(kSpeedUp);
-    EngineHarness h(clock, vu.Path(), {0x03, 2, {}, 9600});
-    ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
-    const std::string t = vu.Transcript();
+// Day starts of the activity requests in a transcript.
+std::vector<std::uint32_t> RequestedDays(const std::string& t) {
     std::vector<std::uint32_t> days;
     std::regex request("> 80 EE F0 06 36 02 ([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2})");
     for (auto it = std::sregex_iterator(t.begin(), t.end(), request); it != std::sregex_iterator(); ++it) {
@@ -113,6 +107,44 @@ TEST(EngineFetch, DaysCountBackFromTheDayOfMax) {
         for (int i = 1; i <= 4; ++i) v = v << 8 | static_cast<std::uint32_t>(std::stoi((*it)[i].str(), nullptr, 16));
         days.push_back(v);
     }
+    return days;
+}
+
+struct LastDownloadCase {
+    std::uint32_t lastDownload;  // 0: none recorded
+    int requests;
+};
+
+class LastDownload : public ::testing::TestWithParam<LastDownloadCase> {};
+
+TEST_P(LastDownload, StartsAtTheLastDownloadOrAtMax) {
+    TestVu spec;
+    spec.days = 9;
+    auto data = spec.Build();
+    PutTime(data.treps[1], 433, GetParam().lastDownload);
+    SimulatedVu vu(data);
+    platform::ScaledClock clock(kSpeedUp);
+    EngineHarness h(clock, vu.Path(), {0x03, -2, {}, 9600});
+    ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
+    const auto days = RequestedDays(vu.Transcript());
+    const std::uint32_t maxDay = TestVu::kNow / 86400 * 86400;
+    const std::uint32_t first = GetParam().lastDownload ? GetParam().lastDownload / 86400 * 86400 : maxDay;
+    ASSERT_EQ(days.size(), static_cast<std::size_t>(GetParam().requests));
+    EXPECT_EQ(days.front(), first);
+    EXPECT_EQ(days.back(), maxDay + 86400);  // and the day after max
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, LastDownload,
+                         ::testing::Values(LastDownloadCase{TestVu::kNow - 2 * 86400, 4}, LastDownloadCase{0, 2}));
+
+TEST(EngineFetch, DaysCountBackFromTheDayOfMax) {
+    TestVu spec;
+    spec.days = 9;  // ten days in the downloadable range
+    SimulatedVu vu(spec.Build());
+    platform::ScaledClock clock(kSpeedUp);
+    EngineHarness h(clock, vu.Path(), {0x03, 2, {}, 9600});
+    ASSERT_EQ(h.engine().loadTreps(), 0) << h.Log();
+    const auto days = RequestedDays(vu.Transcript());
     const std::uint32_t minDay = (TestVu::kNow - 9 * 86400) / 86400 * 86400;
     EXPECT_EQ(days, (std::vector<std::uint32_t>{minDay + 7 * 86400, minDay + 8 * 86400, minDay + 9 * 86400,
                                                 minDay + 10 * 86400}));
