@@ -117,30 +117,22 @@ int Engine::BaudrateTest() {
     };
     auto searchable = [&] { return vuSerial_[7] == 0x32 || vuSerial_[7] == 0xA1 || vuSerial_[7] == 0xA4; };
 
+    // Generations 3, 2, 1; a failed probe closes and reopens the session.
+    // Generation 3 is always searched; the others only for some makers.
     bool search = false;
-    if (probe(3) == 0) {
-        identify();
-        search = true;
-    } else {
+    static const int kRetrySites[] = {0, 0, 1115, 1065};
+    for (int gen = 3; gen >= 1; --gen) {
+        if (probe(gen) == 0) {
+            identify();
+            search = gen == 3 || searchable();
+            break;
+        }
+        if (gen == 1) break;
         CloseDownload();
-        WaitLogged("BaudrateTest", 1065, 1000);
+        WaitLogged("BaudrateTest", kRetrySites[gen], 1000);
         parityOn_ = true;
         OpenPort(9600);
         InitDownload();
-        if (probe(2) == 0) {
-            identify();
-            search = searchable();
-        } else {
-            CloseDownload();
-            WaitLogged("BaudrateTest", 1115, 1000);
-            parityOn_ = true;
-            OpenPort(9600);
-            InitDownload();
-            if (probe(1) == 0) {
-                identify();
-                search = searchable();
-            }
-        }
     }
 
     int rate = 9600;

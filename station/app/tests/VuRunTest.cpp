@@ -20,7 +20,7 @@ using corvane::engine::testing::TestVu;
 
 namespace {
 
-constexpr unsigned kSpeedUp = 20;
+constexpr unsigned kSpeedUp = 10;  // leaves the simulator 100 ms to read a frame before a rate change
 
 
 // $CORVANE_EXTRA_PORTS for the life of a station.

@@ -11,7 +11,7 @@
 namespace corvane::engine::testing {
 namespace {
 
-constexpr unsigned kSpeedUp = 20;
+constexpr unsigned kSpeedUp = 10;  // leaves the simulator 100 ms to read a frame before a rate change
 
 // The TREP bytes of the transfer requests in the order the VU saw them.
 std::vector<int> RequestedTreps(const std::string& transcript) {

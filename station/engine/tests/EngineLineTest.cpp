@@ -9,7 +9,7 @@
 namespace corvane::engine::testing {
 namespace {
 
-constexpr unsigned kSpeedUp = 20;
+constexpr unsigned kSpeedUp = 10;  // leaves the simulator 100 ms to read a frame before a rate change
 
 TEST(EngineLine, StartAnswerWithEitherKeyByteOrderIsAccepted) {
     for (bool swapped : {false, true}) {

@@ -1,5 +1,5 @@
 // corvane-download against the vu-simulator program: both real processes
-// on a pseudo-terminal, on a clock twenty times faster than the wall.
+// on a pseudo-terminal, on a clock ten times faster than the wall.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,12 +31,12 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        ::setenv("CORVANE_CLOCK_SPEEDUP", "20", 1);
+        ::setenv("CORVANE_CLOCK_SPEEDUP", "10", 1);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     DownloadRun Download(const std::string& port, std::vector<std::string> options) {
-        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM, "--port", port, "--out", (dir_ / "out").string()};
+        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM, "-v", "--port", port, "--out", (dir_ / "out").string()};
         argv.insert(argv.end(), options.begin(), options.end());
         corvane::platform::ProcessOptions o;
         o.stdoutFile = dir_ / "download.out";
@@ -47,6 +47,12 @@ protected:
         std::ifstream out(o.stdoutFile);
         for (std::string line; std::getline(out, line);) run.files.emplace_back(line);
         return run;
+    }
+    // The end of the engine's log, for failure messages.
+    std::string LogTail() const {
+        std::ifstream in(dir_ / "download.err");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
     }
     static VYTachoData::Bytes Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -78,7 +84,7 @@ TEST_F(CorvaneDownload, FirstGenerationWithCardGivesSignedFilesAndContainers) {
     vusim::testing::SimulatorProcess vu(dir_ / "sim.out",
                                         {"--gen", "1", "--days", "7", "--card-file", cardFile.string()});
     const DownloadRun run = Download(vu.Path(), {"--flags", "3F", "--days", "complete", "--baud", "115200"});
-    ASSERT_EQ(run.exitCode, 0) << Read(dir_ / "download.err").size();
+    ASSERT_EQ(run.exitCode, 0) << LogTail();
     const auto ddd = WithExtension(run, ".ddd");
     const auto dlc = WithExtension(run, ".dlc");
     ASSERT_EQ(ddd.size(), 2u);
@@ -117,7 +123,7 @@ TEST_F(CorvaneDownload, FirstGenerationWithCardGivesSignedFilesAndContainers) {
 TEST_F(CorvaneDownload, LaterGenerationIsKeptBlockByBlock) {
     vusim::testing::SimulatorProcess vu(dir_ / "sim.out", {"--gen", "2", "--days", "3", "--no-card"});
     const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--days", "2"});
-    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.exitCode, 0) << LogTail();
     const auto ddd = WithExtension(run, ".ddd");
     const auto dlc = WithExtension(run, ".dlc");
     ASSERT_EQ(ddd.size(), 1u);
@@ -133,9 +139,9 @@ TEST_F(CorvaneDownload, FailedTrepKeepsWhatWasFetched) {
     vusim::testing::SimulatorProcess vu(dir_ / "sim.out",
                                         {"--gen", "1", "--days", "2", "--no-card", "--wrong-checksum", "3"});
     const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--baud", "9600"});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 1) << LogTail();
     const auto ddd = WithExtension(run, ".ddd");
-    ASSERT_EQ(ddd.size(), 1u);
+    ASSERT_EQ(ddd.size(), 1u) << LogTail();
     VYTachoData::Vu vuData;
     vuData.setValue(Read(ddd[0]));
     EXPECT_TRUE(vuData.Overview());
