@@ -8,7 +8,7 @@
 #include "bridge/Convert.h"
 #include "card/Card.h"
 #include "container/Container.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "TestRegistry.h"
 #include "VuSynth.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 #include "vu/Vu.h"
 
 namespace {

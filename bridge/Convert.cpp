@@ -7,6 +7,7 @@
 #include "crypt/modCrypt.h"
 #include "values/TachoError.h"
 #include "values/modConvert.h"
+#include "vu/BlockWalk.h"
 #include "vu/Vu.h"
 
 namespace VYBridge {
@@ -26,16 +27,10 @@ void AppendLong(Bytes& out, std::int32_t value) { Append(out, modConvert::LongTo
 // characters stored as ISO-8859-1 (others become '?'), NUL bytes up to 36.
 void AppendText(Bytes& out, std::string_view utf8) {
     constexpr std::size_t kChars = 35;
+    const std::string latin1 = modConvert::Utf8ToLatin1(utf8);
+    const std::size_t stored = std::min(latin1.size(), kChars);
     out.push_back(0);
-    std::size_t stored = 0;
-    for (std::size_t i = 0; i < utf8.size() && stored < kChars; ++stored) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        std::uint32_t code = lead;
-        if (length == 2 && i + 1 < utf8.size()) code = (lead & 0x1Fu) << 6 | (static_cast<std::uint8_t>(utf8[i + 1]) & 0x3Fu);
-        out.push_back(length <= 2 && code <= 0xFF ? static_cast<std::uint8_t>(code) : '?');
-        i += length;
-    }
+    out.insert(out.end(), latin1.begin(), latin1.begin() + static_cast<std::ptrdiff_t>(stored));
     out.insert(out.end(), kChars - stored, 0);
 }
 
@@ -48,6 +43,13 @@ std::int32_t LocalNow() {
 }
 
 [[noreturn]] void InvalidBlock(const std::string& why) { throw TachoError(kInvalidFileFormat, why); }
+
+// Only the standard blocks have a length this converter can find.
+std::int64_t StandardTrepLength(ByteView download, std::size_t offset) {
+    if (download[offset] == 0x76 && (download[offset + 1] < 0x01 || download[offset + 1] > 0x05))
+        InvalidBlock("TREP " + modConvert::StringToHex(download.subspan(offset + 1, 1)) + "h without length prefix");
+    return Vu::GetTrepLength(download, offset);
+}
 
 }  // namespace
 
@@ -78,22 +80,8 @@ void Convert::setFile(ByteView source) {
 }
 
 void Convert::TrepSplit(ByteView download) {
-    std::size_t p = 0;
-    while (p + 1 < download.size()) {
-        std::size_t length;
-        if (download[p] == 0x00) {
-            if (download.size() - p < 4) InvalidBlock("length prefix cut off");
-            length = static_cast<std::uint32_t>(modConvert::StringToLong(download.subspan(p, 4)));
-            p += 4;
-        } else {
-            // Only the standard blocks have a length this converter can find.
-            if (download[p] == 0x76 && (download[p + 1] < 0x01 || download[p + 1] > 0x05))
-                InvalidBlock("TREP " + modConvert::StringToHex(download.subspan(p + 1, 1)) + "h without length prefix");
-            length = static_cast<std::size_t>(Vu::GetTrepLength(download, p));
-        }
-        const ByteView block = Mid(download, p, length);
-        p += length;
-        if (block.size() < 2 || block[0] != 0x76) InvalidBlock("block not starting with 76h");
+    for (BlockWalk walk(download, StandardTrepLength); !walk.AtEnd();) {
+        const ByteView block = walk.Next();
         switch (block[1]) {
             case 0x01: overview_.assign(block.begin(), block.end()); break;
             case 0x02: activityDays_.emplace_back(block.begin(), block.end()); break;

@@ -1,13 +1,18 @@
 include(GoogleTest)
 
-# corvane_add_test(NAME SOURCES src... LIBS lib...)
-# One GoogleTest program; every test case becomes a CTest test.
+# corvane_add_test(NAME [SERIAL_LINE] SOURCES src... LIBS lib...)
+# One GoogleTest program; every test case becomes a CTest test. SERIAL_LINE
+# marks tests that talk to the VU simulator in real time: they run one at a
+# time, so that a loaded machine does not stretch the simulated line.
 function(corvane_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL_LINE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "CORVANE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/${name}.reg.unused")
+  set(properties ENVIRONMENT "CORVANE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/${name}.reg.unused")
+  if(T_SERIAL_LINE)
+    list(APPEND properties RESOURCE_LOCK simulated_line)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # corvane_add_bench(NAME SOURCES src... LIBS lib...)
@@ -28,4 +33,5 @@ function(corvane_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzzers ${name})
 endfunction()

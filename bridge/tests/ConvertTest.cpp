@@ -142,7 +142,7 @@ TEST_F(ConvertTest, BlocksThatCannotBeConverted) {
     const Bytes manufacturer{0x76, 0x11, 0, 0};
     const Bytes cases[] = {Concat({download, tachosynth::VuSynth::Prefixed(manufacturer)}),
                            Concat({download, manufacturer}), Concat({download, Bytes{0x75, 0x01}}),
-                           Concat({download, Bytes{0x00, 0x00}})};
+                           Concat({download, Bytes{0x00, 0x00}}), Concat({download, Bytes{0x00, 0x00, 0x01}})};
     for (const Bytes& source : cases) {
         Convert c;
         try {

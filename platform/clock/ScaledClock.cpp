@@ -1,5 +1,6 @@
 #include "ScaledClock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -15,7 +16,11 @@ std::uint64_t ScaledClock::TickCount() {
 }
 
 void ScaledClock::Sleep(std::uint32_t milliseconds) {
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uint64_t{milliseconds} * 1000 / factor_));
+    // At least a real millisecond: the 1 ms polls of a receive would
+    // otherwise spin and starve the peer on the other end of the line.
+    // TickCount follows the steady clock, so time-outs stay right.
+    const auto real = std::chrono::microseconds(std::uint64_t{milliseconds} * 1000 / factor_);
+    std::this_thread::sleep_for(std::max(real, std::chrono::microseconds(milliseconds ? 1000 : 0)));
 }
 
 std::unique_ptr<Clock> ClockFromEnvironment() {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
 #include "values/FullCardNumber.h"
 #include "values/TimeReal.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "card/CardEF.h"
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "lookup/EquipmentType.h"
 #include "values/CardActivityLengthRange.h"
 #include "values/CardStructureVersion.h"

@@ -7,7 +7,7 @@
 #include "crypt/modCrypt.h"
 #include "values/Signature.h"
 #include "values/TachoError.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 #include "values/Make.h"
 
 namespace VYTachoData {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "card/CardEF.h"
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
 #include "values/TimeReal.h"
 #include "values/VehicleRegistrationIdentification.h"

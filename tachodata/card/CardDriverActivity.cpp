@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "values/ByteCursor.h"
 #include "values/TachoError.h"
-#include "vu/ByteCursor.h"
 
 namespace VYTachoData {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "card/CardEF.h"
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "lookup/NationNumeric.h"
 #include "values/CheckWidth.h"
 #include "values/FixedText.h"

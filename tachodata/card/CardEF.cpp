@@ -1,6 +1,5 @@
 #include "CardEF.h"
 
-#include "vu/SignatureChecks.h"
 #include "values/Make.h"
 
 namespace VYTachoData {
@@ -12,7 +11,7 @@ void CardEF::setValue(ByteView raw) {
 
 void CardEF::setSignature(std::shared_ptr<VYTachoData::Signature> signature) {
     signature_ = signature ? std::move(signature) : Make<VYTachoData::Signature>();
-    if (SignatureChecks::Enabled()) Validate(raw_);
+    Validate(raw_);
     Bytes().swap(raw_);
 }
 

@@ -1,6 +1,6 @@
 #include "CardEventData.h"
 
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
 
 namespace VYTachoData {

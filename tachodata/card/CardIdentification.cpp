@@ -1,6 +1,6 @@
 #include "CardIdentification.h"
 
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
 
 namespace VYTachoData {

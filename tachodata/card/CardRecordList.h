@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "card/CardEF.h"
-#include "vu/ByteCursor.h"
 #include "card/RecordList.h"
+#include "values/ByteCursor.h"
 #include "values/Collection.h"
 
 namespace VYTachoData {

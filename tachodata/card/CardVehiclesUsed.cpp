@@ -1,6 +1,6 @@
 #include "CardVehiclesUsed.h"
 
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
 
 namespace VYTachoData {

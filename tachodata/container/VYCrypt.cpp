@@ -1,6 +1,6 @@
 #include "VYCrypt.h"
 
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 
 namespace VYTachoData {
 

@@ -1,7 +1,7 @@
 #include "VYDownload.h"
 
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
-#include "vu/ByteCursor.h"
 
 namespace VYTachoData {
 

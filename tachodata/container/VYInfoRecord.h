@@ -9,7 +9,7 @@
 #include "container/VYDownload.h"
 #include "values/Bytes.h"
 #include "values/Name.h"
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "values/Make.h"
 
 namespace VYTachoData {

@@ -23,25 +23,14 @@ public:
 
 protected:
     // Verifies signedData against Signature with the two certificates held;
-    // false when either is missing or anything fails.
+    // false when either is missing or anything fails. With SignatureChecks
+    // off, Validation is left as it is.
     void Validate(ByteView signedData);
 
-    // Decodes one field; error 380 leaves the field as it was, sets Error and
-    // lets decoding go on. Other errors pass.
-    template <class Decode>
-    void Field(Decode&& decode) {
-        try {
-            std::forward<Decode>(decode)();
-        } catch (const TachoError& e) {
-            if (e.Number() != kInvalidPropertyValue) throw;
-            error_ = true;
-        }
-    }
     // Raises 380 once when any field failed.
     void RaiseIfError() const {
         if (error_) throw TachoError(kInvalidPropertyValue, "a field of the block failed its check");
     }
-    void SetError() { error_ = true; }
 
     std::shared_ptr<Certificate> memberState_;
     std::shared_ptr<Certificate> equipment_;

@@ -1,8 +1,11 @@
 #pragma once
 // The one error type the data libraries raise; the number is the contract.
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace VYTachoData {
 
@@ -38,5 +41,18 @@ public:
 private:
     std::int32_t number_;
 };
+
+// Runs decode; true when it raised one of the trapped numbers, which ends
+// there. Any other error passes on.
+template <class Decode>
+bool Trapped(Decode&& decode, std::initializer_list<std::int32_t> trapped = {kInvalidPropertyValue}) {
+    try {
+        std::forward<Decode>(decode)();
+        return false;
+    } catch (const TachoError& e) {
+        if (std::find(trapped.begin(), trapped.end(), e.Number()) == trapped.end()) throw;
+        return true;
+    }
+}
 
 }  // namespace VYTachoData

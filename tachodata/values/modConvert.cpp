@@ -97,6 +97,30 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     return BytesToText(ByteView(reinterpret_cast<const std::uint8_t*>(latin1.data()), latin1.size()));
 }
 
+std::string Utf8ToLatin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[i++]);
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            continue;
+        }
+        // Continuation bytes the lead announces; 0 for a byte that cannot lead.
+        const std::size_t trail = lead >= 0xC2 && lead <= 0xDF   ? 1
+                                  : lead >= 0xE0 && lead <= 0xEF ? 2
+                                  : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                                 : 0;
+        std::uint32_t code = lead & (0x3Fu >> trail);
+        std::size_t taken = 0;
+        for (; taken < trail && i < utf8.size() && (static_cast<std::uint8_t>(utf8[i]) & 0xC0) == 0x80; ++taken, ++i)
+            code = code << 6 | (static_cast<std::uint8_t>(utf8[i]) & 0x3Fu);
+        // A broken sequence stands for one character, up to the byte that broke it.
+        out.push_back(trail > 0 && taken == trail && code <= 0xFF ? static_cast<char>(code) : '?');
+    }
+    return out;
+}
+
 std::string BytesToText(ByteView bytes) {
     std::string out;
     out.reserve(bytes.size());

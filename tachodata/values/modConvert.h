@@ -30,6 +30,9 @@ Bytes LongToString(std::int32_t value);
 // Character fields keep their bytes; text handed to callers is UTF-8,
 // reading the stored bytes as ISO-8859-1.
 std::string Latin1ToUtf8(std::string_view latin1);
+// Caller text (UTF-8) as ISO-8859-1, one byte per character; a character
+// outside ISO-8859-1 or a malformed sequence becomes '?'.
+std::string Utf8ToLatin1(std::string_view utf8);
 std::string BytesToText(ByteView bytes);
 // TrimString of a character field, as UTF-8.
 std::string TrimmedText(ByteView bytes);

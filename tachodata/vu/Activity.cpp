@@ -1,7 +1,6 @@
 #include "vu/Activity.h"
 
-#include "vu/ByteCursor.h"
-#include "vu/SignatureChecks.h"
+#include "values/ByteCursor.h"
 
 namespace VYTachoData {
 namespace {
@@ -24,7 +23,7 @@ void Activity::setValue(ByteView data) {
     ReadList(c, 2, *conditions_, SpecificConditionRecord::kWidth);
     const std::size_t signatureAt = c.Offset();
     signature_->setValue(c.Take(128));
-    if (SignatureChecks::Enabled()) Validate(Mid(data, 0, signatureAt));
+    Validate(Mid(data, 0, signatureAt));
 }
 
 }  // namespace VYTachoData

@@ -1,6 +1,6 @@
 // Records of an activity day (TREP 02).
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
-#include "vu/ByteCursor.h"
 #include "vu/PlaceRecord.h"
 #include "vu/PreviousVehicleInfo.h"
 #include "vu/SpecificConditionRecord.h"

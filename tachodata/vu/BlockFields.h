@@ -5,10 +5,11 @@
 // Any other error passes.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
+#include "values/ByteCursor.h"
 #include "values/Bytes.h"
 #include "values/TachoError.h"
-#include "vu/ByteCursor.h"
 
 namespace VYTachoData {
 
@@ -19,12 +20,7 @@ public:
 
     template <class Decode>
     void Field(Decode&& decode) {
-        try {
-            decode();
-        } catch (const TachoError& e) {
-            if (e.Number() != kInvalidPropertyValue && e.Number() != kDuplicateKey) throw;
-            error_ = true;
-        }
+        if (Trapped(std::forward<Decode>(decode), {kInvalidPropertyValue, kDuplicateKey})) error_ = true;
     }
     template <class T>
     void Read(T& object, std::size_t width) {
@@ -45,7 +41,7 @@ public:
     template <class List>
     void Records(std::int32_t count, std::size_t width, List& list) {
         ReadRecords(
-            cursor_, count, width, [this](auto&& decode) { Field(decode); },
+            cursor_, count, width, [this](auto&& decode) { this->Field(decode); },
             [&list](ByteView record) { list.Add(record); });
     }
 

@@ -1,6 +1,6 @@
 // Records of events and faults (TREP 03).
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
-#include "vu/ByteCursor.h"
 #include "vu/VuEventRecord.h"
 #include "vu/VuFaultRecord.h"
 #include "vu/VuOverSpeedingControlData.h"

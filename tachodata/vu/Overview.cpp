@@ -1,8 +1,8 @@
 #include "vu/Overview.h"
 
 #include "crypt/modCrypt.h"
-#include "vu/SignatureChecks.h"
 #include "values/Make.h"
+#include "values/SignatureChecks.h"
 
 namespace VYTachoData {
 

@@ -1,6 +1,6 @@
 // Fixed-length records of the overview (TREP 01).
 #include "values/CheckWidth.h"
-#include "vu/ByteCursor.h"
+#include "values/ByteCursor.h"
 #include "vu/VuCompanyLocksRecord.h"
 #include "vu/VuControlActivityRecord.h"
 #include "vu/VuDownloadActivityData.h"

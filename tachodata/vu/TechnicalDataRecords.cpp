@@ -1,6 +1,6 @@
 // Records of the technical data (TREP 05).
+#include "values/ByteCursor.h"
 #include "values/CheckWidth.h"
-#include "vu/ByteCursor.h"
 #include "vu/SensorPaired.h"
 #include "vu/VuCalibrationRecord.h"
 #include "vu/VuIdentification.h"

@@ -1,46 +1,22 @@
 #include "vu/Vu.h"
 
-#include <cstdio>
-#include <string>
 #include "values/Make.h"
+#include "values/modConvert.h"
+#include "vu/BlockWalk.h"
 
 namespace VYTachoData {
-namespace {
-
-std::string Hex2(std::uint8_t b) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", b);
-    return text;
-}
-
-}  // namespace
 
 void Vu::setValue(ByteView data) {
-    std::size_t p = 0;
-    while (p + 1 < data.size()) {
-        lastBlockOffset_ = p;
-        std::size_t length;
-        if (data[p] == 0x00) {
-            length = static_cast<std::uint32_t>(modConvert::StringToLong(Mid(data, p, 4)));
-            p += 4;
-        } else {
-            length = static_cast<std::size_t>(GetTrepLength(data, p));
-        }
-        const ByteView block = Mid(data, p, length);
-        p += length;
-        Decode(block);
+    for (BlockWalk walk(data); !walk.AtEnd();) {
+        lastBlockOffset_ = walk.Offset();
+        Decode(walk.Next());
     }
     if (error_) throw TachoError(kInvalidPropertyValue, "a block of the download has invalid fields");
 }
 
 template <class Fn>
 void Vu::Trap(Fn&& decode) {
-    try {
-        decode();
-    } catch (const TachoError& e) {
-        if (e.Number() != kInvalidPropertyValue) throw;
-        error_ = true;
-    }
+    if (Trapped(std::forward<Fn>(decode))) error_ = true;
 }
 
 void Vu::RequireOverview() const {
@@ -57,9 +33,6 @@ void Vu::DecodeSigned(std::shared_ptr<Block>& slot, ByteView block) {
 }
 
 void Vu::Decode(ByteView block) {
-    if (block.empty() || block[0] != 0x76)
-        throw TachoError(kInvalidFileFormat, block.empty() ? "empty block" : "block starts with " + Hex2(block[0]) + "h");
-    if (block.size() < 2) throw TachoError(kInvalidFileFormat, "block without TREP number");
     switch (block[1]) {
         case 0x01:
             overview_ = Make<VYTachoData::Overview>();
@@ -88,7 +61,7 @@ void Vu::Decode(ByteView block) {
             trep15_->setValue(block);
             break;
         case 0xFF: break;
-        default: throw TachoError(kInvalidFileFormat, "unknown TREP " + Hex2(block[1]) + "h");
+        default: throw TachoError(kInvalidFileFormat, "unknown TREP " + modConvert::StringToHex(block.subspan(1, 1)) + "h");
     }
 }
 

@@ -61,6 +61,7 @@ public:
     static std::int64_t GetTrepLength(ByteView data, std::size_t offset);
 
 private:
+    // One block of the walk, which has checked its 76h and TREP number.
     void Decode(ByteView block);
     void RequireOverview() const;
     template <class Block>

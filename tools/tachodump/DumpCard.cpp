@@ -1,5 +1,7 @@
 #include "DumpCard.h"
 
+#include "DumpRecords.h"
+
 #include <string_view>
 
 namespace tachodump {
@@ -7,22 +9,6 @@ namespace tachodump {
 using namespace VYTachoData;
 
 namespace {
-
-template <class List, class Each>
-void PutRecords(DumpContext& c, std::string_view name, const List& list, Each&& each) {
-    c.out.BeginList(name);
-    for (const auto& item : list) {
-        c.out.Begin({});
-        each(*item);
-        c.out.End();
-    }
-    c.out.EndList();
-}
-
-void PutSignature(DumpContext& c, const CardEF& ef) {
-    Put(c, "Signature", ef.Signature());
-    c.out.Boolean("Validation", ef.Validation());
-}
 
 void PutApplication(DumpContext& c, const CardEF& ef) {
     const auto& head = static_cast<const CardApplicationIdent&>(ef);
@@ -95,7 +81,7 @@ void PutActivityRecord(DumpContext& c, const CardActivityDailyRecord& d) {
     Put(c, "ActivityRecordDate", d.ActivityRecordDate());
     c.out.Text("ActivityDailyPresenceCounter", d.ActivityDailyPresenceCounter()->Counter()->ToString());
     Put(c, "ActivityDayDistance", d.ActivityDayDistance());
-    PutRecords(c, "ActivityChangeData", *d.ActivityChangeData(), [&](const ActivityChangeInfo& a) {
+    PutList(c, "ActivityChangeData", *d.ActivityChangeData(), [&](const ActivityChangeInfo& a) {
         Put(c, "SlotNumber", a.SlotNumber());
         Put(c, "DrivingStatus", a.DrivingStatus());
         Put(c, "CardStatus", a.CardStatus());
@@ -104,21 +90,13 @@ void PutActivityRecord(DumpContext& c, const CardActivityDailyRecord& d) {
     });
 }
 
-void PutPlace(DumpContext& c, const PlaceRecord& p) {
-    Put(c, "EntryTime", p.EntryTime());
-    Put(c, "EntryTypeDailyWorkPeriod", p.EntryTypeDailyWorkPeriod());
-    Put(c, "DailyWorkPeriodCountry", p.DailyWorkPeriodCountry());
-    Put(c, "DailyWorkPeriodRegion", p.DailyWorkPeriodRegion());
-    c.out.Number("VehicleOdometerValue", p.VehicleOdometerValue());
-}
-
 // The contents of one EF, by its FID.
 void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
     switch (fid) {
         case CardFid::ApplicationIdentification: PutApplication(c, ef); break;
         case CardFid::Identification: PutIdentification(c, ef); break;
         case CardFid::EventsData:
-            PutRecords(c, "CardEventRecords", static_cast<const CardEventData&>(ef), [&](const CardEventRecord& r) {
+            PutList(c, "CardEventRecords", static_cast<const CardEventData&>(ef), [&](const CardEventRecord& r) {
                 Put(c, "EventType", r.EventType());
                 Put(c, "EventBeginTime", r.EventBeginTime());
                 Put(c, "EventEndTime", r.EventEndTime());
@@ -126,7 +104,7 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
             });
             break;
         case CardFid::FaultsData:
-            PutRecords(c, "CardFaultRecords", static_cast<const CardFaultData&>(ef), [&](const CardFaultRecord& r) {
+            PutList(c, "CardFaultRecords", static_cast<const CardFaultData&>(ef), [&](const CardFaultRecord& r) {
                 Put(c, "FaultType", r.FaultType());
                 Put(c, "FaultBeginTime", r.FaultBeginTime());
                 Put(c, "FaultEndTime", r.FaultEndTime());
@@ -134,11 +112,11 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
             });
             break;
         case CardFid::DriverActivityData:
-            PutRecords(c, "CardActivityDailyRecords", static_cast<const CardDriverActivity&>(ef),
+            PutList(c, "CardActivityDailyRecords", static_cast<const CardDriverActivity&>(ef),
                        [&](const CardActivityDailyRecord& d) { PutActivityRecord(c, d); });
             break;
         case CardFid::VehiclesUsed:
-            PutRecords(c, "CardVehicleRecords", static_cast<const CardVehiclesUsed&>(ef), [&](const CardVehicleRecord& v) {
+            PutList(c, "CardVehicleRecords", static_cast<const CardVehiclesUsed&>(ef), [&](const CardVehicleRecord& v) {
                 Put(c, "VehicleOdometerBegin", v.VehicleOdometerBegin());
                 Put(c, "VehicleOdometerEnd", v.VehicleOdometerEnd());
                 Put(c, "VehicleFirstUse", v.VehicleFirstUse());
@@ -148,7 +126,7 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
             });
             break;
         case CardFid::Places:
-            PutRecords(c, "PlaceRecords", static_cast<const CardPlaceDailyWorkPeriod&>(ef),
+            PutList(c, "PlaceRecords", static_cast<const CardPlaceDailyWorkPeriod&>(ef),
                        [&](const PlaceRecord& p) { PutPlace(c, p); });
             break;
         case CardFid::CurrentUsage: {
@@ -168,11 +146,8 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
             break;
         }
         case CardFid::SpecificConditions:
-            PutRecords(c, "SpecificConditionRecords", static_cast<const SpecificConditions&>(ef),
-                       [&](const SpecificConditionRecord& s) {
-                           Put(c, "EntryTime", s.EntryTime());
-                           Put(c, "SpecificConditionType", s.SpecificConditionType());
-                       });
+            PutList(c, "SpecificConditionRecords", static_cast<const SpecificConditions&>(ef),
+                       [&](const SpecificConditionRecord& s) { PutSpecificCondition(c, s); });
             break;
         case CardFid::CardDownload:
             Put(c, "LastCardDownload", static_cast<const LastCardDownload&>(ef).LastCardDownloadTime());
@@ -190,20 +165,9 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
         case CardFid::Calibration: {
             const auto& k = static_cast<const WorkshopCardCalibrationData&>(ef);
             c.out.Number("CalibrationTotalNumber", k.CalibrationTotalNumber());
-            PutRecords(c, "WorkshopCardCalibrationRecords", k, [&](const WorkshopCardCalibrationRecord& r) {
+            PutList(c, "WorkshopCardCalibrationRecords", k, [&](const WorkshopCardCalibrationRecord& r) {
                 Put(c, "CalibrationPurpose", r.CalibrationPurpose());
-                Put(c, "VehicleIdentificationNumber", r.VehicleIdentificationNumber());
-                Put(c, "VehicleRegistrationIdentification", r.VehicleRegistrationIdentification());
-                Put(c, "WVehicleCharacteristicConstant", r.WVehicleCharacteristicConstant());
-                Put(c, "KConstantOfRecordingEquipment", r.KConstantOfRecordingEquipment());
-                Put(c, "LTyreCircumference", r.LTyreCircumference());
-                Put(c, "TyreSize", r.TyreSize());
-                Put(c, "AuthorisedSpeed", r.AuthorisedSpeed());
-                Put(c, "OldOdometerValue", r.OldOdometerValue());
-                Put(c, "NewOdometerValue", r.NewOdometerValue());
-                Put(c, "OldTimeValue", r.OldTimeValue());
-                Put(c, "NewTimeValue", r.NewTimeValue());
-                Put(c, "NextCalibrationDate", r.NextCalibrationDate());
+                PutCalibration(c, r);
                 Put(c, "VuPartNumber", r.VuPartNumber());
                 Put(c, "VuSerialNumber", r.VuSerialNumber());
                 Put(c, "SensorSerialNumber", r.SensorSerialNumber());
@@ -211,7 +175,7 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
             break;
         }
         case CardFid::ControllerActivityData:
-            PutRecords(c, "ControlActivityRecords", static_cast<const ControlCardControlActivityData&>(ef),
+            PutList(c, "ControlActivityRecords", static_cast<const ControlCardControlActivityData&>(ef),
                        [&](const ControlActivityRecord& r) {
                            Put(c, "ControlType", r.ControlType());
                            Put(c, "ControlTime", r.ControlTime());
@@ -222,7 +186,7 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
                        });
             break;
         case CardFid::CompanyActivityData:
-            PutRecords(c, "CompanyActivityRecords", static_cast<const CompanyActivityData&>(ef),
+            PutList(c, "CompanyActivityRecords", static_cast<const CompanyActivityData&>(ef),
                        [&](const CompanyActivityRecord& r) {
                            Put(c, "CompanyActivityType", r.CompanyActivityType());
                            Put(c, "CompanyActivityTime", r.CompanyActivityTime());
@@ -323,7 +287,7 @@ void DumpCard(DumpContext& c, const Card& card) {
             }
             c.out.Begin(efName);
             PutEF(c, fid, *ef);
-            PutSignature(c, *ef);
+            PutSigned(c, *ef, false);
             c.out.End();
         }
         c.out.End();

@@ -1,27 +1,12 @@
 #include "DumpVu.h"
 
+#include "DumpRecords.h"
+
 namespace tachodump {
 
 using namespace VYTachoData;
 
 namespace {
-
-template <class List, class Each>
-void PutList(DumpContext& c, std::string_view name, const std::shared_ptr<List>& list, Each&& each) {
-    c.out.BeginList(name);
-    for (const auto& item : *list) {
-        c.out.Begin({});
-        each(*item);
-        c.out.End();
-    }
-    c.out.EndList();
-}
-
-void PutSigned(DumpContext& c, const SignedBlock& block, bool withError = true) {
-    Put(c, "Signature", block.Signature());
-    c.out.Boolean("Validation", block.Validation());
-    if (withError) c.out.Boolean("Error", block.Error());
-}
 
 void PutOverview(DumpContext& c, const Overview& o) {
     Put(c, "MemberStateCertificate", o.MemberStateCertificate());
@@ -44,14 +29,14 @@ void PutOverview(DumpContext& c, const Overview& o) {
     Put(c, "FullCardNumber", download.FullCardNumber());
     Put(c, "CompanyOrWorkshopName", download.CompanyOrWorkshopName());
     c.out.End();
-    PutList(c, "VuCompanyLocksData", o.VuCompanyLocksData(), [&](const VuCompanyLocksRecord& r) {
+    PutList(c, "VuCompanyLocksData", *o.VuCompanyLocksData(), [&](const VuCompanyLocksRecord& r) {
         Put(c, "LockInTime", r.LockInTime());
         Put(c, "LockOutTime", r.LockOutTime());
         Put(c, "CompanyName", r.CompanyName());
         Put(c, "CompanyAddress", r.CompanyAddress());
         Put(c, "CompanyCardNumber", r.CompanyCardNumber());
     });
-    PutList(c, "VuControlActivityData", o.VuControlActivityData(), [&](const VuControlActivityRecord& r) {
+    PutList(c, "VuControlActivityData", *o.VuControlActivityData(), [&](const VuControlActivityRecord& r) {
         Put(c, "ControlType", r.ControlType());
         Put(c, "ControlTime", r.ControlTime());
         Put(c, "ControlCardNumber", r.ControlCardNumber());
@@ -65,7 +50,7 @@ void PutOverview(DumpContext& c, const Overview& o) {
 void PutActivity(DumpContext& c, const Activity& a) {
     Put(c, "TimeReal", a.TimeReal());
     c.out.Number("OdometerValueMidnight", a.OdometerValueMidnight());
-    PutList(c, "VuCardIWData", a.VuCardIWData(), [&](const VuCardIWRecord& r) {
+    PutList(c, "VuCardIWData", *a.VuCardIWData(), [&](const VuCardIWRecord& r) {
         Put(c, "CardHolderName", r.CardHolderName());
         Put(c, "FullCardNumber", r.FullCardNumber());
         Put(c, "CardExpiryDate", r.CardExpiryDate());
@@ -80,7 +65,7 @@ void PutActivity(DumpContext& c, const Activity& a) {
         c.out.End();
         c.out.Number("ManualInputFlag", r.ManualInputFlag());
     });
-    PutList(c, "VuActivityDailyData", a.VuActivityDailyData(), [&](const ActivityChangeInfo& r) {
+    PutList(c, "VuActivityDailyData", *a.VuActivityDailyData(), [&](const ActivityChangeInfo& r) {
         c.out.Number("Value", r.Value());
         Put(c, "SlotNumber", r.SlotNumber());
         Put(c, "DrivingStatus", r.DrivingStatus());
@@ -90,22 +75,14 @@ void PutActivity(DumpContext& c, const Activity& a) {
         const std::int32_t minutes = r.Value() & 0x7FF;
         c.out.Code("TimeOfChange", minutes, minutes < 1440 ? r.TimeOfChange()->ToString("hh:nn") : "");
     });
-    PutList(c, "VuPlaceDailyWorkPeriodData", a.VuPlaceDailyWorkPeriodData(),
+    PutList(c, "VuPlaceDailyWorkPeriodData", *a.VuPlaceDailyWorkPeriodData(),
             [&](const VuPlaceDailyWorkPeriodRecord& r) {
                 Put(c, "FullCardNumber", r.FullCardNumber());
-                const auto& p = *r.PlaceRecord();
                 c.out.Begin("PlaceRecord");
-                Put(c, "EntryTime", p.EntryTime());
-                Put(c, "EntryTypeDailyWorkPeriod", p.EntryTypeDailyWorkPeriod());
-                Put(c, "DailyWorkPeriodCountry", p.DailyWorkPeriodCountry());
-                Put(c, "DailyWorkPeriodRegion", p.DailyWorkPeriodRegion());
-                c.out.Number("VehicleOdometerValue", p.VehicleOdometerValue());
+                PutPlace(c, *r.PlaceRecord());
                 c.out.End();
             });
-    PutList(c, "VuSpecificConditionData", a.VuSpecificConditionData(), [&](const SpecificConditionRecord& r) {
-        Put(c, "EntryTime", r.EntryTime());
-        Put(c, "SpecificConditionType", r.SpecificConditionType());
-    });
+    PutList(c, "VuSpecificConditionData", *a.VuSpecificConditionData(), [&](const SpecificConditionRecord& r) { PutSpecificCondition(c, r); });
     PutSigned(c, a, false);
 }
 
@@ -118,14 +95,14 @@ void PutEventFault(DumpContext& c, const Record& r) {
 }
 
 void PutEventsAndFaults(DumpContext& c, const EventsAndFaults& e) {
-    PutList(c, "VuFaultData", e.VuFaultData(), [&](const VuFaultRecord& r) {
+    PutList(c, "VuFaultData", *e.VuFaultData(), [&](const VuFaultRecord& r) {
         Put(c, "FaultType", r.FaultType());
         Put(c, "FaultRecordPurpose", r.FaultRecordPurpose());
         Put(c, "FaultBeginTime", r.FaultBeginTime());
         Put(c, "FaultEndTime", r.FaultEndTime());
         PutEventFault(c, r);
     });
-    PutList(c, "VuEventData", e.VuEventData(), [&](const VuEventRecord& r) {
+    PutList(c, "VuEventData", *e.VuEventData(), [&](const VuEventRecord& r) {
         Put(c, "EventType", r.EventType());
         Put(c, "EventRecordPurpose", r.EventRecordPurpose());
         Put(c, "EventBeginTime", r.EventBeginTime());
@@ -139,7 +116,7 @@ void PutEventsAndFaults(DumpContext& c, const EventsAndFaults& e) {
     Put(c, "FirstOverspeedSince", control.FirstOverspeedSince());
     Put(c, "NumberOfOverspeedSince", control.NumberOfOverspeedSince());
     c.out.End();
-    PutList(c, "VuOverSpeedingEventData", e.VuOverSpeedingEventData(), [&](const VuOverSpeedingEventRecord& r) {
+    PutList(c, "VuOverSpeedingEventData", *e.VuOverSpeedingEventData(), [&](const VuOverSpeedingEventRecord& r) {
         Put(c, "EventType", r.EventType());
         Put(c, "EventRecordPurpose", r.EventRecordPurpose());
         Put(c, "EventBeginTime", r.EventBeginTime());
@@ -149,7 +126,7 @@ void PutEventsAndFaults(DumpContext& c, const EventsAndFaults& e) {
         Put(c, "CardNumberDriverSlotBegin", r.CardNumberDriverSlotBegin());
         Put(c, "SimilarEventsNumber", r.SimilarEventsNumber());
     });
-    PutList(c, "VuTimeAdjustmentData", e.VuTimeAdjustmentData(), [&](const VuTimeAdjustmentRecord& r) {
+    PutList(c, "VuTimeAdjustmentData", *e.VuTimeAdjustmentData(), [&](const VuTimeAdjustmentRecord& r) {
         Put(c, "OldTimeValue", r.OldTimeValue());
         Put(c, "NewTimeValue", r.NewTimeValue());
         Put(c, "WorkshopName", r.WorkshopName());
@@ -177,7 +154,7 @@ void PutDetailedSpeed(DumpContext& c, const DetailedSpeed& d) {
     const auto data = d.VuDetailedSpeedData();
     c.out.Begin("VuDetailedSpeedData");
     PutSpeedRange(c, *data);
-    PutList(c, "Blocks", data, [&](const VuDetailedSpeedBlock& b) {
+    PutList(c, "Blocks", *data, [&](const VuDetailedSpeedBlock& b) {
         Put(c, "SpeedBlockBeginDate", b.SpeedBlockBeginDate());
         PutNumbers(c, "SpeedsPerSecond", b.SpeedsPerSecond());
         c.out.Number("MaxSpeed", b.MaxSpeed());
@@ -206,31 +183,20 @@ void PutTechnicalData(DumpContext& c, const TechnicalData& t) {
     Put(c, "SensorApprovalNumber", sensor.SensorApprovalNumber());
     Put(c, "SensorPairingDateFirst", sensor.SensorPairingDateFirst());
     c.out.End();
-    PutList(c, "VuCalibrationData", t.VuCalibrationData(), [&](const VuCalibrationRecord& r) {
+    PutList(c, "VuCalibrationData", *t.VuCalibrationData(), [&](const VuCalibrationRecord& r) {
         Put(c, "CalibrationPurpose", r.CalibrationPurpose());
         Put(c, "WorkshopName", r.WorkshopName());
         Put(c, "WorkshopAddress", r.WorkshopAddress());
         Put(c, "WorkshopCardNumber", r.WorkshopCardNumber());
         Put(c, "WorkshopCardExpiryDate", r.WorkshopCardExpiryDate());
-        Put(c, "VehicleIdentificationNumber", r.VehicleIdentificationNumber());
-        Put(c, "VehicleRegistrationIdentification", r.VehicleRegistrationIdentification());
-        Put(c, "WVehicleCharacteristicConstant", r.WVehicleCharacteristicConstant());
-        Put(c, "KConstantOfRecordingEquipment", r.KConstantOfRecordingEquipment());
-        Put(c, "LTyreCircumference", r.LTyreCircumference());
-        Put(c, "TyreSize", r.TyreSize());
-        Put(c, "AuthorisedSpeed", r.AuthorisedSpeed());
-        Put(c, "OldOdometerValue", r.OldOdometerValue());
-        Put(c, "NewOdometerValue", r.NewOdometerValue());
-        Put(c, "OldTimeValue", r.OldTimeValue());
-        Put(c, "NewTimeValue", r.NewTimeValue());
-        Put(c, "NextCalibrationDate", r.NextCalibrationDate());
+        PutCalibration(c, r);
     });
     PutSigned(c, t);
 }
 
 template <class Data>
 void PutHistogramRecords(DumpContext& c, std::string_view name, const std::shared_ptr<Data>& data) {
-    PutList(c, name, data, [&](const HistogramRecord& r) {
+    PutList(c, name, *data, [&](const HistogramRecord& r) {
         Put(c, "DriverCardNumber", r.DriverCardNumber());
         Put(c, "CardInsertionTime", r.CardInsertionTime());
         Put(c, "CardWithdrawalTime", r.CardWithdrawalTime());
@@ -239,7 +205,7 @@ void PutHistogramRecords(DumpContext& c, std::string_view name, const std::share
 }
 
 void PutD1D2(DumpContext& c, const D1D2Status& d) {
-    PutList(c, "VuD1D2StatusData", d.VuD1D2StatusData(), [&](const VuD1D2StatusRecord& r) {
+    PutList(c, "VuD1D2StatusData", *d.VuD1D2StatusData(), [&](const VuD1D2StatusRecord& r) {
         Put(c, "Status", r.Status());
         Put(c, "DateTimeOfStateChange", r.DateTimeOfStateChange());
     });
@@ -250,7 +216,7 @@ void PutTrep12(DumpContext& c, const TREP12& t) {
     const auto data = t.TREP12Data();
     c.out.Begin("TREP12Data");
     PutSpeedRange(c, *data);
-    PutList(c, "Blocks", data, [&](const TREP12Block& b) {
+    PutList(c, "Blocks", *data, [&](const TREP12Block& b) {
         Put(c, "SpeedBlockMiddleDate", b.SpeedBlockMiddleDate());
         PutNumbers(c, "SpeedsPerQuarterOfSecond", b.SpeedsPerQuarterOfSecond());
         c.out.Number("MaxSpeed", b.MaxSpeed());
@@ -274,7 +240,7 @@ void DumpVu(DumpContext& c, const Vu& vu) {
     c.out.Begin("Vu");
     PutBlock(c, "Overview", vu.Overview(), [&](const Overview& o) { PutOverview(c, o); });
     if (vu.Activities())
-        PutList(c, "Activities", vu.Activities(), [&](const Activity& a) { PutActivity(c, a); });
+        PutList(c, "Activities", *vu.Activities(), [&](const Activity& a) { PutActivity(c, a); });
     else
         c.out.Null("Activities");
     PutBlock(c, "EventsAndFaults", vu.EventsAndFaults(), [&](const EventsAndFaults& e) { PutEventsAndFaults(c, e); });

@@ -1,6 +1,4 @@
 // tachosynth card: writes a signed synthetic card file.
-#include <fstream>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -18,18 +16,6 @@ CardKind KindOf(const std::string& name) {
     throw std::invalid_argument("--type must be driver, workshop, control or company");
 }
 
-std::uint32_t Seed(const std::string& text) {
-    std::size_t used = 0;
-    unsigned long value = 0;
-    try {
-        value = std::stoul(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value > 0xFFFFFFFFul) throw std::invalid_argument("--seed needs a number");
-    return static_cast<std::uint32_t>(value);
-}
-
 }  // namespace
 
 int RunCard(CommandLine& args) {
@@ -38,19 +24,13 @@ int RunCard(CommandLine& args) {
     const auto pkiDir = args.Take("--pki");
     CardSynthOptions o;
     o.kind = KindOf(args.Take("--type").value_or("driver"));
-    o.seed = Seed(args.Take("--seed").value_or("1"));
+    o.seed = static_cast<std::uint32_t>(args.TakeNumber("--seed", 1, 0, 0xFFFFFFFF));
     o.wrap = !args.TakeFlag("--no-wrap");
     o.overstatedLengths = args.TakeFlag("--overstated-lengths");
     args.RequireAllTaken();
 
     const TestPki pki = pkiDir ? TestPki::Load(*pkiDir) : TestPki::Builtin();
-    const Bytes file = CardSynth(pki, o).File();
-    std::ofstream stream(*out, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    stream.close();
-    if (!stream) throw std::runtime_error("cannot write " + *out);
-    std::cout << "wrote " << file.size() << " bytes to " << *out << "\n";
-    return 0;
+    return WriteDataFile(*out, CardSynth(pki, o).File());
 }
 
 }  // namespace tachosynth

@@ -1,11 +1,12 @@
 #include "CardSynth.h"
 
 #include <algorithm>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "FieldWriter.h"
+#include "SynthRandom.h"
 #include "card/CardEntry.h"
 
 namespace tachosynth {
@@ -14,43 +15,6 @@ namespace {
 namespace Fid = VYTachoData::CardFid;
 
 constexpr std::uint32_t kDay = 86400;
-constexpr std::uint8_t kGermany = 13;
-
-// Appends big-endian integers and texts to an EF.
-class EFWriter {
-public:
-    EFWriter& U(std::uint32_t value, int width) {
-        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
-        return *this;
-    }
-    // Exactly width bytes, blank-padded.
-    EFWriter& Text(std::string_view text, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i) bytes_.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
-        return *this;
-    }
-    // Code page 1 (ISO-8859-1) and 35 characters: Name, Address.
-    EFWriter& Name(std::string_view text) { return U(1, 1).Text(text, 35); }
-    EFWriter& Registration(std::string_view plate) { return U(kGermany, 1).U(1, 1).Text(plate, 13); }
-    EFWriter& CardNumber(std::uint8_t type, std::string_view number) { return U(type, 1).U(kGermany, 1).Text(number, 16); }
-    EFWriter& Zeros(std::size_t n) {
-        bytes_.insert(bytes_.end(), n, 0);
-        return *this;
-    }
-    EFWriter& Append(ByteView data) {
-        bytes_.insert(bytes_.end(), data.begin(), data.end());
-        return *this;
-    }
-    Bytes Take() { return std::move(bytes_); }
-
-private:
-    Bytes bytes_;
-};
-
-std::uint32_t Bcd(std::uint32_t value, int digits) {
-    std::uint32_t bcd = 0;
-    for (int i = 0; i < digits; ++i, value /= 10) bcd |= (value % 10) << (4 * i);
-    return bcd;
-}
 
 // Capacities by card type (Annex 1B ranges, middle to upper values).
 struct Capacities {
@@ -82,32 +46,26 @@ Equipment EquipmentOf(CardKind kind) {
     throw std::invalid_argument("unknown card kind");
 }
 
-class Generator {
+class Generator : public SynthRandom {
 public:
-    explicit Generator(const CardSynthOptions& o) : o_(o), cap_(CapacitiesOf(o)), rng_(o.seed) {}
+    explicit Generator(const CardSynthOptions& o) : SynthRandom(o.seed), o_(o), cap_(CapacitiesOf(o)) {}
 
-    std::uint32_t Random(std::uint32_t below) { return below ? static_cast<std::uint32_t>(rng_() % below) : 0; }
-    std::string Digits(std::size_t n) {
-        std::string s;
-        for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + Random(10)));
-        return s;
-    }
     // How many records a cyclic list of capacity n gets written.
     std::size_t Written(std::size_t n) const { return o_.wrap ? n + n / 3 + 1 : n; }
     std::uint32_t TimeOfRecord(std::size_t i) { return o_.firstDay + static_cast<std::uint32_t>(i) * kDay + Random(kDay); }
     std::uint8_t Type() const { return static_cast<std::uint8_t>(o_.kind); }
 
     Bytes Icc() {
-        EFWriter w;
+        FieldWriter w;
         w.U(Random(6), 1);
         w.U(Random(1u << 24), 4).U(Bcd(1223, 4), 2).U(Type(), 1).U(0x4E, 1);  // ExtendedSerialNumber
         w.Text("e1-" + Digits(5), 8).U(0x22, 1).U(0x01020304, 4).U(0x05, 1).U(0x1234, 2);
         return w.Take();
     }
-    Bytes Ic() { return EFWriter().U(rng_(), 4).U(rng_(), 4).Take(); }
+    Bytes Ic() { return FieldWriter().U(Next(), 4).U(Next(), 4).Take(); }
 
     Bytes ApplicationIdentification() {
-        EFWriter w;
+        FieldWriter w;
         w.U(Type(), 1).U(0x0100, 2);
         if (o_.kind == CardKind::Driver || o_.kind == CardKind::Workshop) {
             w.U(static_cast<std::uint32_t>(cap_.eventsPerType), 1).U(static_cast<std::uint32_t>(cap_.faultsPerType), 1);
@@ -122,7 +80,7 @@ public:
 
     Bytes Identification() {
         static constexpr std::string_view kPrefix = "DWKC";
-        EFWriter w;
+        FieldWriter w;
         w.U(kGermany, 1).Text(std::string(1, kPrefix[Type() - 1]) + Digits(13) + "00", 16);
         w.Name("Kraftfahrt-Bundesamt").U(o_.firstDay - 400 * kDay, 4).U(o_.firstDay - 399 * kDay, 4);
         w.U(o_.firstDay + 5 * 365 * kDay, 4);
@@ -145,7 +103,7 @@ public:
     }
 
     Bytes EventsOrFaults(int types, int perType, std::uint8_t firstType) {
-        EFWriter w;
+        FieldWriter w;
         for (int t = 0; t < types; ++t)
             for (int i = 0; i < perType; ++i) {
                 if (i >= perType / 2) {  // the rest of each type's slots stay empty
@@ -175,7 +133,7 @@ public:
             const std::size_t changes = 8 + Random(40);
             const std::size_t length = 12 + 2 * changes;
             if (filled + length > (o_.wrap ? size + size / 3 : size)) break;
-            EFWriter r;
+            FieldWriter r;
             const std::uint32_t midnight = o_.firstDay + static_cast<std::uint32_t>(day) * kDay;
             r.U(static_cast<std::uint32_t>(previousLength), 2).U(static_cast<std::uint32_t>(length), 2);
             r.U(midnight, 4).U(Bcd(counter, 4), 2).U(Random(900), 2);
@@ -195,7 +153,7 @@ public:
         while (first > 0 && bytes + placed[first - 1].length <= size) bytes += placed[--first].length;
         const Placed& oldest = placed[first];
         for (std::size_t i = first; i < placed.size(); ++i) days.push_back(placed[i].day);
-        return EFWriter().U(static_cast<std::uint32_t>(oldest.at), 2).U(static_cast<std::uint32_t>(placed.back().at), 2)
+        return FieldWriter().U(static_cast<std::uint32_t>(oldest.at), 2).U(static_cast<std::uint32_t>(placed.back().at), 2)
             .Append(ring).Take();
     }
 
@@ -206,7 +164,7 @@ public:
         std::vector<Bytes> slots(capacity, Bytes(width, 0));
         const std::size_t written = Written(capacity);
         for (std::size_t i = 0; i < written; ++i) slots[i % capacity] = record(i);
-        EFWriter w;
+        FieldWriter w;
         w.U(static_cast<std::uint32_t>((written - 1) % capacity), pointerWidth);
         for (const Bytes& slot : slots) w.Append(slot);
         return w.Take();
@@ -215,29 +173,29 @@ public:
     Bytes VehiclesUsed() {
         return Cyclic(2, cap_.vehicles, 31, [this](std::size_t i) {
             const std::uint32_t odometer = 100000 + static_cast<std::uint32_t>(i) * 500, first = TimeOfRecord(i);
-            return EFWriter().U(odometer, 3).U(odometer + 300, 3).U(first, 4).U(first + 28800, 4)
+            return FieldWriter().U(odometer, 3).U(odometer + 300, 3).U(first, 4).U(first + 28800, 4)
                 .Registration("B-VY " + std::to_string(i)).U(Bcd(static_cast<std::uint32_t>(i % 10000), 4), 2).Take();
         });
     }
 
     Bytes Places() {
         return Cyclic(1, cap_.places, 10, [this](std::size_t i) {
-            return EFWriter().U(TimeOfRecord(i / 2), 4).U(static_cast<std::uint32_t>(i % 2), 1).U(kGermany, 1)
+            return FieldWriter().U(TimeOfRecord(i / 2), 4).U(static_cast<std::uint32_t>(i % 2), 1).U(kGermany, 1)
                 .U(Random(16), 1).U(100000 + static_cast<std::uint32_t>(i) * 250, 3).Take();
         });
     }
 
-    Bytes CurrentUse() { return EFWriter().U(TimeOfRecord(0), 4).Registration("HB-VY 1").Take(); }
+    Bytes CurrentUse() { return FieldWriter().U(TimeOfRecord(0), 4).Registration("HB-VY 1").Take(); }
 
     // The 46-byte control / company activity layout.
     Bytes ActivityRecord(std::uint8_t type, std::size_t i, std::uint8_t cardType) {
         const std::uint32_t at = TimeOfRecord(i);
-        return EFWriter().U(type, 1).U(at, 4).CardNumber(cardType, std::string(1, "DWKC"[cardType - 1]) + Digits(13) + "00")
+        return FieldWriter().U(type, 1).U(at, 4).CardNumber(cardType, std::string(1, "DWKC"[cardType - 1]) + Digits(13) + "00")
             .Registration("HB-VY " + Digits(3)).U(at - 28 * kDay, 4).U(at, 4).Take();
     }
 
     Bytes SpecificConditions() {
-        EFWriter w;
+        FieldWriter w;
         for (int i = 0; i < 56; ++i) {
             if (i < 4)
                 w.U(TimeOfRecord(static_cast<std::size_t>(i)), 4).U(1 + static_cast<std::uint32_t>(i % 2), 1);
@@ -249,11 +207,11 @@ public:
 
     Bytes Calibrations() {
         const std::size_t written = Written(cap_.calibrations);
-        EFWriter w;
+        FieldWriter w;
         w.U(static_cast<std::uint32_t>(written), 2);
         Bytes list = Cyclic(1, cap_.calibrations, 105, [this](std::size_t i) {
             const std::uint32_t at = TimeOfRecord(i);
-            return EFWriter().U(1 + Random(4), 1).Text("WVY" + Digits(14), 17).Registration("S-VY " + Digits(3))
+            return FieldWriter().U(1 + Random(4), 1).Text("WVY" + Digits(14), 17).Registration("S-VY " + Digits(3))
                 .U(8000 + Random(100), 2).U(8000 + Random(100), 2).U(3200 + Random(100), 2).Text("315/70 R 22.5", 15)
                 .U(90, 1).U(100000 + static_cast<std::uint32_t>(i), 3).U(100000 + static_cast<std::uint32_t>(i), 3)
                 .U(at - 60, 4).U(at, 4).U(at + 2 * 365 * kDay, 4).Text("VY1381." + Digits(9), 16)
@@ -265,7 +223,6 @@ public:
 
     const CardSynthOptions& o_;
     Capacities cap_;
-    std::mt19937 rng_;
 };
 
 }  // namespace
@@ -288,11 +245,11 @@ CardSynth::CardSynth(const TestPki& pki, CardSynthOptions options) : overstatedL
         case CardKind::Workshop: {
             const bool driver = options.kind == CardKind::Driver;
             if (driver) {
-                add(Fid::CardDownload, EFWriter().U(options.firstDay - kDay, 4).Take(), true);
+                add(Fid::CardDownload, FieldWriter().U(options.firstDay - kDay, 4).Take(), true);
                 add(Fid::DrivingLicenceInfo,
-                    EFWriter().Name("Landratsamt Esslingen").U(kGermany, 1).Text("B072RRE2" + g.Digits(8), 16).Take(), true);
+                    FieldWriter().Name("Landratsamt Esslingen").U(kGermany, 1).Text("B072RRE2" + g.Digits(8), 16).Take(), true);
             } else {
-                add(Fid::CalibrationsSinceDownload, EFWriter().U(3, 2).Take(), true);
+                add(Fid::CalibrationsSinceDownload, FieldWriter().U(3, 2).Take(), true);
                 add(Fid::Calibration, g.Calibrations(), true);
             }
             add(Fid::EventsData, g.EventsOrFaults(6, g.cap_.eventsPerType, 0x01), true);
@@ -321,7 +278,7 @@ CardSynth::CardSynth(const TestPki& pki, CardSynthOptions options) : overstatedL
 }
 
 Bytes CardSynth::Entry(std::uint16_t fid, std::uint8_t type, ByteView content, std::size_t declaredLength) {
-    EFWriter w;
+    FieldWriter w;
     return w.U(fid, 2).U(type, 1).U(static_cast<std::uint32_t>(declaredLength), 2).Append(content).Take();
 }
 

@@ -16,17 +16,21 @@ std::optional<std::string> CommandLine::Take(std::string_view name) {
     return value;
 }
 
-long CommandLine::TakeNumber(std::string_view name, long fallback) {
+long CommandLine::TakeNumber(std::string_view name, long fallback, long min, long max) {
     const auto text = Take(name);
     if (!text) return fallback;
+    // Base 0 would read a leading zero as octal: "010" is ten here.
+    const bool hex = text->size() > 2 && (*text)[0] == '0' && ((*text)[1] == 'x' || (*text)[1] == 'X');
     std::size_t used = 0;
     long value = 0;
     try {
-        value = std::stol(*text, &used, 0);
+        value = std::stol(*text, &used, hex ? 16 : 10);
     } catch (const std::exception&) {
         used = 0;
     }
     if (used == 0 || used != text->size()) throw std::invalid_argument(std::string(name) + " needs a number");
+    if (value < min || value > max)
+        throw std::invalid_argument(std::string(name) + " must be " + std::to_string(min) + ".." + std::to_string(max));
     return value;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Argument handling shared by the tachosynth subcommands.
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,10 @@ public:
     // when the option is given without a value or more than once.
     std::optional<std::string> Take(std::string_view name);
     // Take, read as a whole decimal number (0x.. as hexadecimal); fallback
-    // when the option is absent. Throws std::invalid_argument for other text.
-    long TakeNumber(std::string_view name, long fallback);
+    // when the option is absent. Throws std::invalid_argument for other text
+    // and for a number outside [min, max].
+    long TakeNumber(std::string_view name, long fallback, long min = std::numeric_limits<long>::min(),
+                    long max = std::numeric_limits<long>::max());
     // Removes a flag (an option without value) and tells whether it was given.
     bool TakeFlag(std::string_view name);
     // Throws std::invalid_argument naming the first argument nobody took.

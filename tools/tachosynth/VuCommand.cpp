@@ -1,6 +1,5 @@
 // tachosynth vu: writes a signed synthetic VU download.
-#include <fstream>
-#include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -10,18 +9,10 @@
 namespace tachosynth {
 namespace {
 
+// Counts: VuSynth checks each against the field that carries it.
 int IntOption(CommandLine& args, std::string_view name, int fallback) {
-    const auto text = args.Take(name);
-    if (!text) return fallback;
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(*text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text->size()) throw std::invalid_argument(std::string(name) + " needs a number");
-    return value;
+    return static_cast<int>(
+        args.TakeNumber(name, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -31,7 +22,7 @@ int RunVu(CommandLine& args) {
     if (!out) throw std::invalid_argument("-o FILE is required");
     const auto pkiDir = args.Take("--pki");
     VuSynthOptions o;
-    o.seed = static_cast<std::uint32_t>(IntOption(args, "--seed", 1));
+    o.seed = static_cast<std::uint32_t>(args.TakeNumber("--seed", 1, 0, 0xFFFFFFFF));
     o.days = IntOption(args, "--days", o.days);
     o.cardInsertions = IntOption(args, "--insertions", o.cardInsertions);
     o.activityChanges = IntOption(args, "--changes", o.activityChanges);
@@ -46,13 +37,7 @@ int RunVu(CommandLine& args) {
     args.RequireAllTaken();
 
     const TestPki pki = pkiDir ? TestPki::Load(*pkiDir) : TestPki::Builtin();
-    const Bytes download = VuSynth(pki, o).Download(prefixed);
-    std::ofstream file(*out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(download.data()), static_cast<std::streamsize>(download.size()));
-    file.close();
-    if (!file) throw std::runtime_error("cannot write " + *out);
-    std::cout << "wrote " << download.size() << " bytes to " << *out << "\n";
-    return 0;
+    return WriteDataFile(*out, VuSynth(pki, o).Download(prefixed));
 }
 
 }  // namespace tachosynth

@@ -1,55 +1,28 @@
 #include "VuSynth.h"
 
 #include <algorithm>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "FieldWriter.h"
+#include "SynthRandom.h"
 
 namespace tachosynth {
 namespace {
 
 constexpr std::uint32_t kDay = 86400;
-constexpr std::uint8_t kGermany = 13;
 
-// Appends big-endian integers, texts and records to a block.
-class Writer {
+// A block starts with 76h and its TREP number.
+FieldWriter Block(std::uint8_t trep) {
+    FieldWriter w;
+    w.U(0x76, 1).U(trep, 1);
+    return w;
+}
+
+class Generator : SynthRandom {
 public:
-    explicit Writer(std::uint8_t trep) : bytes_{0x76, trep} {}
-    Writer() = default;
-
-    Writer& U(std::uint32_t value, int width) {
-        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
-        return *this;
-    }
-    // Text of exactly width bytes, blank-padded.
-    Writer& Text(std::string_view text, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i) bytes_.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
-        return *this;
-    }
-    // Code page 1 (ISO-8859-1) and the text: Name, Address, registration number.
-    Writer& CodePaged(std::string_view text, std::size_t chars) { return U(1, 1).Text(text, chars); }
-    Writer& Append(ByteView data) {
-        bytes_.insert(bytes_.end(), data.begin(), data.end());
-        return *this;
-    }
-    Writer& CardNumber(std::uint8_t type, std::string_view number) { return U(type, 1).U(kGermany, 1).Text(number, 16); }
-    Writer& Registration(std::string_view plate) { return U(kGermany, 1).CodePaged(plate, 13); }
-    // Datef: BCD yyyy mm dd.
-    Writer& Date(int year, int month, int day) {
-        auto bcd = [](int v) { return static_cast<std::uint32_t>((v / 10) << 4 | (v % 10)); };
-        return U(bcd(year / 100), 1).U(bcd(year % 100), 1).U(bcd(month), 1).U(bcd(day), 1);
-    }
-    std::size_t Size() const { return bytes_.size(); }
-    Bytes& Data() { return bytes_; }
-
-private:
-    Bytes bytes_;
-};
-
-class Generator {
-public:
-    Generator(const TestPki& pki, const VuSynthOptions& o) : pki_(pki), o_(o), rng_(o.seed) {}
+    Generator(const TestPki& pki, const VuSynthOptions& o) : SynthRandom(o.seed), pki_(pki), o_(o) {}
 
     std::vector<Bytes> Blocks() {
         std::vector<Bytes> blocks;
@@ -69,35 +42,29 @@ public:
     }
 
 private:
-    std::uint32_t Random(std::uint32_t below) { return below ? static_cast<std::uint32_t>(rng_() % below) : 0; }
     std::uint32_t End() const { return o_.firstDay + static_cast<std::uint32_t>(std::max(o_.days, 1)) * kDay; }
     std::uint32_t TimeInRange() { return o_.firstDay + Random(End() - o_.firstDay); }
-    std::string Digits(std::size_t n) {
-        std::string s;
-        for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + Random(10)));
-        return s;
-    }
     std::string DriverCard() { return "DF" + Digits(12) + "00"; }
 
     // Signature over block[from, end) appended.
-    Bytes Signed(Writer& w, std::size_t from) {
-        Bytes& data = w.Data();
+    Bytes Signed(FieldWriter& w, std::size_t from) {
+        Bytes data = w.Take();
         const Bytes signature = pki_.Sign(Equipment::Vu, ByteView(data).subspan(from));
         data.insert(data.end(), signature.begin(), signature.end());
         return data;
     }
 
     Bytes Overview() {
-        Writer w(0x01);
+        FieldWriter w = Block(0x01);
         w.Append(pki_.MemberStateCertificate()).Append(pki_.EquipmentCertificate(Equipment::Vu));
         w.Text("WVY" + Digits(14), 17).Registration("B-VY " + Digits(4));
         w.U(End() - 1, 4).U(o_.firstDay, 4).U(End() - 1, 4);  // current time, downloadable period
         w.U(0x01, 1);                                          // driver card in the driver slot
-        w.U(End() - 3600, 4).CardNumber(4, "C" + Digits(13) + "00").CodePaged("Spedition Beispiel GmbH", 35);
+        w.U(End() - 3600, 4).CardNumber(4, "C" + Digits(13) + "00").Name("Spedition Beispiel GmbH");
         w.U(static_cast<std::uint32_t>(o_.companyLocks), 1);
         for (int i = 0; i < o_.companyLocks; ++i)
-            w.U(o_.firstDay + 600, 4).U(0, 4).CodePaged("Spedition Beispiel GmbH", 35)
-                .CodePaged("Hafenstra\xDF" "e 1, 28217 Bremen", 35).CardNumber(4, "C" + Digits(13) + "00");
+            w.U(o_.firstDay + 600, 4).U(0, 4).Name("Spedition Beispiel GmbH")
+                .Name("Hafenstra\xDF" "e 1, 28217 Bremen").CardNumber(4, "C" + Digits(13) + "00");
         w.U(static_cast<std::uint32_t>(o_.controls), 1);
         for (int i = 0; i < o_.controls; ++i) {
             const std::uint32_t at = TimeInRange();
@@ -109,12 +76,12 @@ private:
     Bytes Activity(int day) {
         const std::uint32_t midnight = o_.firstDay + static_cast<std::uint32_t>(day) * kDay;
         const std::uint32_t odometer = 100000 + static_cast<std::uint32_t>(day) * 400;
-        Writer w(0x02);
+        FieldWriter w = Block(0x02);
         w.U(midnight, 4).U(odometer, 3);
         w.U(static_cast<std::uint32_t>(o_.cardInsertions), 2);
         for (int i = 0; i < o_.cardInsertions; ++i) {
             const std::uint32_t in = midnight + static_cast<std::uint32_t>(i) * (kDay / std::max(o_.cardInsertions, 1));
-            w.CodePaged(i % 2 ? "M\xFCller" : "Mustermann", 35).CodePaged(i % 2 ? "J\xFCrgen" : "Erika", 35);
+            w.Name(i % 2 ? "M\xFCller" : "Mustermann").Name(i % 2 ? "J\xFCrgen" : "Erika");
             w.CardNumber(1, DriverCard()).Date(2030, 12, 31);
             w.U(in + 60, 4).U(odometer + 10, 3).U(static_cast<std::uint32_t>(i % 2), 1);
             w.U(in + 3600, 4).U(odometer + 90, 3);
@@ -136,16 +103,16 @@ private:
         return Signed(w, 2);
     }
 
-    void EventFault(Writer& w, std::uint32_t type) {
+    void EventFault(FieldWriter& w, std::uint32_t type) {
         const std::uint32_t begin = TimeInRange();
         w.U(type, 1).U(Random(8), 1).U(begin, 4).U(begin + 60 + Random(3600), 4);
-        w.CardNumber(1, DriverCard()).Append(Bytes(18, 0)).CardNumber(1, DriverCard()).Append(Bytes(18, 0));
+        w.CardNumber(1, DriverCard()).Zeros(18).CardNumber(1, DriverCard()).Zeros(18);
     }
 
     Bytes EventsAndFaults() {
         static constexpr std::uint8_t kFaultTypes[] = {48, 49, 50, 51, 52, 53, 64};
         static constexpr std::uint8_t kEventTypes[] = {1, 2, 3, 4, 5, 6, 8, 9, 17, 18, 19, 33};
-        Writer w(0x03);
+        FieldWriter w = Block(0x03);
         w.U(static_cast<std::uint32_t>(o_.faults), 1);
         for (int i = 0; i < o_.faults; ++i) EventFault(w, kFaultTypes[Random(std::size(kFaultTypes))]);
         w.U(static_cast<std::uint32_t>(o_.events), 1);
@@ -163,14 +130,14 @@ private:
         w.U(static_cast<std::uint32_t>(o_.timeAdjustments), 1);
         for (int i = 0; i < o_.timeAdjustments; ++i) {
             const std::uint32_t at = TimeInRange();
-            w.U(at, 4).U(at + 30, 4).CodePaged("Werkstatt Nord", 35).CodePaged("Am Ring 5, 20095 Hamburg", 35);
+            w.U(at, 4).U(at + 30, 4).Name("Werkstatt Nord").Name("Am Ring 5, 20095 Hamburg");
             w.CardNumber(2, "W" + Digits(13) + "00");
         }
         return Signed(w, 2);
     }
 
     Bytes DetailedSpeed() {
-        Writer w(0x04);
+        FieldWriter w = Block(0x04);
         w.U(static_cast<std::uint32_t>(o_.speedBlocks), 2);
         const std::uint32_t start = End() - static_cast<std::uint32_t>(o_.speedBlocks) * 60;
         for (int i = 0; i < o_.speedBlocks; ++i) {
@@ -181,16 +148,16 @@ private:
     }
 
     Bytes TechnicalData() {
-        Writer w(0x05);
-        w.CodePaged("Veyra Tachographs", 35).CodePaged("Industriestr. 7, 70565 Stuttgart", 35).Text("VY1381.1" + Digits(8), 16);
-        w.U(rng_(), 4).U(0x0321, 2).U(6, 1).U(0xA1, 1);         // serial, 03/21, vehicle unit, maker
+        FieldWriter w = Block(0x05);
+        w.Name("Veyra Tachographs").Name("Industriestr. 7, 70565 Stuttgart").Text("VY1381.1" + Digits(8), 16);
+        w.U(Next(), 4).U(0x0321, 2).U(6, 1).U(0xA1, 1);         // serial, 03/21, vehicle unit, maker
         w.Text("0107", 4).U(o_.firstDay - 90 * kDay, 4);       // software
         w.U(o_.firstDay - 400 * kDay, 4).Text("e1-84", 8);     // manufacturing date, approval
-        w.U(rng_(), 4).U(0x0521, 2).U(7, 1).U(0xA1, 1).Text("e1-85", 8).U(o_.firstDay - 300 * kDay, 4);
+        w.U(Next(), 4).U(0x0521, 2).U(7, 1).U(0xA1, 1).Text("e1-85", 8).U(o_.firstDay - 300 * kDay, 4);
         w.U(static_cast<std::uint32_t>(o_.calibrations), 1);
         for (int i = 0; i < o_.calibrations; ++i) {
             const std::uint32_t at = o_.firstDay - static_cast<std::uint32_t>(o_.calibrations - i) * 200 * kDay;
-            w.U(1 + static_cast<std::uint32_t>(i) % 4, 1).CodePaged("Werkstatt Nord", 35).CodePaged("Am Ring 5, 20095 Hamburg", 35);
+            w.U(1 + static_cast<std::uint32_t>(i) % 4, 1).Name("Werkstatt Nord").Name("Am Ring 5, 20095 Hamburg");
             w.CardNumber(2, "W" + Digits(13) + "00").Date(2029, 6, 30).Text("WVY" + Digits(14), 17).Registration("B-VY 1");
             w.U(8000 + Random(1000), 2).U(8000, 2).U(3200 + Random(100), 2).Text("315/80 R 22.5", 15).U(90, 1);
             w.U(1000 * static_cast<std::uint32_t>(i), 3).U(1000 * static_cast<std::uint32_t>(i) + 5, 3);
@@ -201,7 +168,7 @@ private:
 
     Bytes Histogram(std::uint8_t trep) {
         const int valueWidth = trep == 0x11 ? 1 : 2;
-        Writer w(trep);
+        FieldWriter w = Block(trep);
         for (std::uint32_t i = 1; i <= 15; ++i) w.U(valueWidth == 1 ? 10 * i : 200 * i, valueWidth);
         w.U(static_cast<std::uint32_t>(o_.histogramRecords), 2);
         for (int i = 0; i < o_.histogramRecords; ++i) {
@@ -213,17 +180,17 @@ private:
     }
 
     Bytes HighResolutionSpeed() {
-        Writer w(0x12);
+        FieldWriter w = Block(0x12);
         w.U(static_cast<std::uint32_t>(o_.highResolutionBlocks), 1);
         for (int i = 0; i < o_.highResolutionBlocks; ++i) {
             w.U(0, 1).U(End() - 120 * static_cast<std::uint32_t>(i + 1), 4);
             for (int s = 0; s < 480; ++s) w.U(Random(121), 1);
         }
-        return w.Data();
+        return w.Take();
     }
 
     Bytes D1D2() {
-        Writer w(0x14);
+        FieldWriter w = Block(0x14);
         w.U(static_cast<std::uint32_t>(o_.d1d2Records), 2);
         for (int i = 0; i < o_.d1d2Records; ++i)
             w.U(static_cast<std::uint32_t>((i / 2) % 2) << 4 | static_cast<std::uint32_t>(i % 2), 1).U(TimeInRange(), 4);
@@ -231,15 +198,14 @@ private:
     }
 
     Bytes Trep15() {
-        Writer w(0x15);
+        FieldWriter w = Block(0x15);
         w.U(static_cast<std::uint32_t>(o_.trep15Records), 2);
         for (int i = 0; i < o_.trep15Records * 65; ++i) w.U(Random(256), 1);
-        return w.Data();
+        return w.Take();
     }
 
     const TestPki& pki_;
     const VuSynthOptions& o_;
-    std::mt19937 rng_;
 };
 
 }  // namespace
@@ -275,11 +241,7 @@ VuSynth::VuSynth(const TestPki& pki, VuSynthOptions options) {
     blocks_ = Generator(pki, options).Blocks();
 }
 
-Bytes VuSynth::Prefixed(ByteView block) {
-    Writer w;
-    w.U(static_cast<std::uint32_t>(block.size()), 4).Append(block);
-    return w.Data();
-}
+Bytes VuSynth::Prefixed(ByteView block) { return FieldWriter().U(static_cast<std::uint32_t>(block.size()), 4).Append(block).Take(); }
 
 Bytes VuSynth::Join(const std::vector<Bytes>& blocks, bool prefixed) {
     Bytes out;

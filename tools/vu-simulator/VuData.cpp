@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "vu/Vu.h"
+#include "vu/BlockWalk.h"
 
 namespace vusim {
 namespace {
@@ -56,31 +56,20 @@ Bytes DummySignature() { return Bytes(64, 0x5A); }
 
 VuData FromDownload(const Bytes& download) {
     VuData data;
-    std::size_t pos = 0;
-    while (pos < download.size()) {
-        std::size_t length;
-        if (download[pos] == 0x00) {
-            if (pos + 4 > download.size()) throw std::invalid_argument("truncated length prefix");
-            length = static_cast<std::size_t>(download[pos] << 24 | download[pos + 1] << 16 | download[pos + 2] << 8 |
-                                              download[pos + 3]);
-            pos += 4;
-        } else {
-            length = static_cast<std::size_t>(VYTachoData::Vu::GetTrepLength(download, pos));
-        }
-        if (length < 2 || pos + length > download.size() || download[pos] != 0x76)
-            throw std::invalid_argument("not a first-generation download");
-        const int trep = download[pos + 1];
-        Bytes block(download.begin() + static_cast<std::ptrdiff_t>(pos + 2),
-                    download.begin() + static_cast<std::ptrdiff_t>(pos + length));
+    VYTachoData::BlockWalk walk(download);
+    while (!walk.AtEnd()) {
+        const auto block = walk.Next();
+        const int trep = block[1];
+        Bytes content(block.begin() + 2, block.end());
         if (trep == 2) {
-            if (block.size() < 4) throw std::invalid_argument("activity block without a day");
-            const std::uint32_t time = static_cast<std::uint32_t>(block[0]) << 24 | block[1] << 16 | block[2] << 8 | block[3];
-            data.activities[time / 86400 * 86400] = std::move(block);
+            if (content.size() < 4) throw std::invalid_argument("activity block without a day");
+            const std::uint32_t time =
+                static_cast<std::uint32_t>(content[0]) << 24 | content[1] << 16 | content[2] << 8 | content[3];
+            data.activities[time / 86400 * 86400] = std::move(content);
         } else {
             // Manufacturer blocks 0x11.. are TREP numbers 11.. on the request side.
-            data.treps[(trep >> 4) * 10 + (trep & 0x0F)] = std::move(block);
+            data.treps[(trep >> 4) * 10 + (trep & 0x0F)] = std::move(content);
         }
-        pos += length;
     }
     return data;
 }

@@ -18,7 +18,8 @@ struct VuData {
 };
 
 // Splits a first-generation download (blocks 76 TREP data, with or without
-// 4-byte length prefixes) into the VU's TREP data. Throws on malformed input.
+// 4-byte length prefixes) into the VU's TREP data. Throws a TachoError or
+// std::invalid_argument on malformed input.
 VuData FromDownload(const Bytes& download);
 
 // Puts code into the manufacturer byte of the VU's serial number (technical data).

@@ -39,14 +39,14 @@ TEST(EngineTiming, ShortReceiveTimeoutStillWaitsFiveSeconds) {
     EXPECT_EQ(clock.TickCount() - start, 2u * (50 + 5000));
 }
 
-constexpr unsigned kMinutesAsSeconds = 100;  // 120000 ms take 1.2 s
+constexpr unsigned kMinutesAsSeconds = 25;  // 120000 ms take 4.8 s
 
 TEST(EngineTiming, CardDownloadWaitsUpToTwoMinutesAfterResponsePending) {
     auto data = TestVu{}.Build();
     data.card = TestCard("MUSTERMANN", "MAX");
     vusim::Behaviour b;
     b.pendingCount = 1;
-    b.pendingDelayMs = 900;  // 90 s on the engine's clock
+    b.pendingDelayMs = 90000 / kMinutesAsSeconds;  // 90 s on the engine's clock
     SimulatedVu vu(data, b);
     platform::ScaledClock clock(kMinutesAsSeconds);
     EngineHarness h(clock, vu.Path());
@@ -58,7 +58,7 @@ TEST(EngineTiming, CardDownloadWaitsUpToTwoMinutesAfterResponsePending) {
 TEST(EngineTiming, OtherTrepsGiveUpFiveSecondsAfterResponsePending) {
     vusim::Behaviour b;
     b.pendingCount = 1;
-    b.pendingDelayMs = 900;
+    b.pendingDelayMs = 90000 / kMinutesAsSeconds;
     SimulatedVu vu(TestVu{}.Build(), b);
     platform::ScaledClock clock(kMinutesAsSeconds);
     EngineHarness h(clock, vu.Path());
@@ -76,7 +76,7 @@ TEST(EngineTiming, SilentCardDownloadEndsAfterTwoMinutes) {
     data.card = TestCard("MUSTERMANN", "MAX");
     vusim::Behaviour b;
     b.pendingCount = 1;
-    b.pendingDelayMs = 2500;  // longer than the engine waits
+    b.pendingDelayMs = 150000 / kMinutesAsSeconds;  // longer than the engine waits
     SimulatedVu vu(data, b);
     platform::ScaledClock clock(kMinutesAsSeconds);
     EngineHarness h(clock, vu.Path());

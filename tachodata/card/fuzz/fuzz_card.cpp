@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "card/Card.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // RSA checks only slow the search down; decoding is what is under test.

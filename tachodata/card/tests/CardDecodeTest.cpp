@@ -122,8 +122,11 @@ TEST_F(CardDecode, OverstatedLengthsAreCorrected) {
         card.setValue(synth.File());
         const auto* object = static_cast<const ActivityCard*>(Object(card));
         EXPECT_EQ(object->CardEventData()->NoOfCardEvents(), 6 * (kind == CardKind::Driver ? 12 : 3));
-        for (const auto& ef : synth.EFs())
-            if (!ef.signature.empty()) EXPECT_TRUE(Object(card)->EF(ef.fid)->Validation()) << std::hex << ef.fid;
+        for (const auto& ef : synth.EFs()) {
+            if (!ef.signature.empty()) {
+                EXPECT_TRUE(Object(card)->EF(ef.fid)->Validation()) << std::hex << ef.fid;
+            }
+        }
     }
 }
 
@@ -134,8 +137,11 @@ TEST_F(CardDecode, WrappedDriverCardListsComeOldestFirst) {
     const auto driver = card.DriverCard();
 
     // The oldest day lies behind the newest in the ring: the buffer wrapped.
-    for (const auto& ef : synth.EFs())
-        if (ef.fid == CardFid::DriverActivityData) EXPECT_GT(ef.data[0] << 8 | ef.data[1], ef.data[2] << 8 | ef.data[3]);
+    for (const auto& ef : synth.EFs()) {
+        if (ef.fid == CardFid::DriverActivityData) {
+            EXPECT_GT(ef.data[0] << 8 | ef.data[1], ef.data[2] << 8 | ef.data[3]);
+        }
+    }
     const auto activity = driver->CardDriverActivity();
     ASSERT_EQ(activity->NoOfActivityDaylyRecords(), static_cast<int>(synth.ActivityDays().size()));
     for (int i = 1; i <= activity->Count(); ++i)

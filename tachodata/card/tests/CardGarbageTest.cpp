@@ -5,7 +5,7 @@
 #include "CardSynth.h"
 #include "card/Card.h"
 #include "values/TachoError.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 namespace VYTachoData {
 namespace {

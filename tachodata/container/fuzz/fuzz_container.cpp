@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "container/Container.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     VYTachoData::SignatureChecks off(false);

@@ -10,7 +10,7 @@
 #include "container/ContainerLayers.h"
 #include "values/TachoError.h"
 #include "values/modConvert.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 namespace VYTachoData {
 namespace {

@@ -6,8 +6,8 @@
 #include "manufacturer/TREP11.h"
 #include "manufacturer/TREP12.h"
 #include "manufacturer/VehicleSpeedHistogram.h"
+#include "values/SignatureChecks.h"
 #include "values/TachoError.h"
-#include "vu/SignatureChecks.h"
 
 namespace VYTachoData {
 namespace {

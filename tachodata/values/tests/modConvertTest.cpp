@@ -100,6 +100,30 @@ TEST(ValuesModConvert, Latin1BytesBecomeUtf8) {
     EXPECT_EQ(modConvert::BytesToText(Bytes{0x41, 0xA0, 0xFF, 0x00}), std::string("A\xC2\xA0\xC3\xBF\0", 6));
 }
 
+TEST(ValuesModConvert, Utf8BecomesLatin1WithQuestionMarksForTheRest) {
+    const struct {
+        const char* utf8;
+        const char* latin1;
+    } cases[] = {
+        {"Bremen", "Bremen"},
+        {"M\xC3\xBCller Stra\xC3\x9F" "e", "M\xFCller Stra\xDF" "e"},
+        {"\xC4\x80", "?"},            // U+0100, beyond ISO-8859-1
+        {"\xE2\x82\xAC 5", "? 5"},     // euro sign
+        {"\xF0\x9F\x9A\x9A!", "?!"},  // four bytes
+        {"ab\xC3", "ab?"},             // cut off by the end
+        {"\xC3" "A", "?A"},             // lead without its continuation
+        {"\xE2\x82" "x", "?x"},
+        {"\xC0\x80", "??"},            // overlong NUL: no NUL gets through
+        {"\xBF", "?"},                 // stray continuation
+        {"\xFF", "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(modConvert::Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
+
+    std::string every;
+    for (int b = 0; b < 256; ++b) every.push_back(static_cast<char>(b));
+    EXPECT_EQ(modConvert::Utf8ToLatin1(modConvert::Latin1ToUtf8(every)), every);
+}
+
 // TrimmedText is the one-pass form of Latin1ToUtf8(TrimString(bytes)).
 TEST(ValuesModConvert, TrimmedTextAgreesWithTrimStringOnGeneratedFields) {
     std::mt19937 random(7);

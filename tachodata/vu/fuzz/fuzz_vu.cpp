@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 #include "vu/Vu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 #include <random>
 
 #include "VuTestSupport.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 namespace VYTachoData::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "VuTestSupport.h"
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 namespace VYTachoData::testing {
 namespace {
@@ -48,8 +48,11 @@ TEST_F(VuTest, AFlippedSignedByteInvalidatesOnlyItsBlock) {
         const int error = Decode(vu, Join(blocks, true));
         EXPECT_TRUE(error == 0 || error == kInvalidPropertyValue);
         EXPECT_FALSE(ValidationOf(vu, trep));
-        for (std::uint8_t other : kSigned)
-            if (other != trep) EXPECT_TRUE(ValidationOf(vu, other)) << int(other);
+        for (std::uint8_t other : kSigned) {
+            if (other != trep) {
+                EXPECT_TRUE(ValidationOf(vu, other)) << int(other);
+            }
+        }
     }
 }
 

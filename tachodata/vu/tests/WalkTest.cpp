@@ -85,8 +85,29 @@ TEST_F(VuTest, FormatErrorsEndTheWalkWithTheirOffset) {
             for (std::size_t i = 0; i < c.failingBlock; ++i) offset += c.blocks[i].size() + (prefixed ? 4 : 0);
             EXPECT_EQ(vu.LastBlockOffset(), offset);
             // Nothing after the failing block was decoded.
-            if (vu.Activities()) EXPECT_EQ(vu.Activities()->Count(), 0);
+            if (vu.Activities()) {
+                EXPECT_EQ(vu.Activities()->Count(), 0);
+            }
         }
+    }
+}
+
+TEST_F(VuTest, LengthPrefixCutOffByTheEndIsAFormatError) {
+    const Bytes overview = VuSynth(Pki(), Small()).Blocks()[0];
+    const struct {
+        std::size_t left;  // bytes of the prefix present
+        int error;
+    } cases[] = {{1, 0}, {2, kInvalidFileFormat}, {3, kInvalidFileFormat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        Bytes data = Join({overview}, true);
+        data.insert(data.end(), c.left, 0x00);
+        Vu vu;
+        EXPECT_EQ(Decode(vu, data), c.error);
+        if (c.error) {
+            EXPECT_EQ(vu.LastBlockOffset(), overview.size() + 4);
+        }
+        EXPECT_TRUE(vu.Overview());
     }
 }
 

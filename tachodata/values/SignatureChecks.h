@@ -1,9 +1,9 @@
 #pragma once
-// Scoped switch for the RSA signature and certificate checks of VU blocks on
-// the current thread. Checks are on unless an object of this class turns them
-// off; it restores the previous setting when it ends. Meant for measuring
-// decoding alone: with checks off, Validation stays false and
-// CertificateType / TestEquipment stay 0.
+// Scoped switch for the RSA signature and certificate checks of signed blocks
+// (VU blocks and card EFs) on the current thread. Checks are on unless an
+// object of this class turns them off; it restores the previous setting when
+// it ends. Meant for measuring decoding alone: with checks off, Validation
+// stays false and CertificateType / TestEquipment stay 0.
 namespace VYTachoData {
 
 class SignatureChecks {

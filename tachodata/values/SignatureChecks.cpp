@@ -1,4 +1,4 @@
-#include "vu/SignatureChecks.h"
+#include "values/SignatureChecks.h"
 
 namespace VYTachoData {
 
