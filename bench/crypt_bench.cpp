@@ -61,6 +61,7 @@ void BM_AESDecrypt(benchmark::State& state) {
     cipher.resize(cipher.size() - 16);
     for (auto _ : state) benchmark::DoNotOptimize(modCrypt::AESDecrypt(cipher, key, iv));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.counters["decrypts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AESDecrypt)->Arg(64 * 1024)->Arg(1024 * 1024);
 
