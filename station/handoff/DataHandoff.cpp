@@ -23,10 +23,12 @@ using Bytes = std::vector<std::uint8_t>;
 struct RawName {
     int generation = 1;
     std::uint32_t time = 0;
+    bool special = false;
 };
 
 RawName ParseRawName(const std::string& fileName) {
     RawName out;
+    out.special = fileName.rfind("Siemens_", 0) == 0;
     const auto dot = fileName.rfind('.');
     if (dot != std::string::npos && dot + 2 == fileName.size() && fileName[dot + 1] >= '1' && fileName[dot + 1] <= '3')
         out.generation = fileName[dot + 1] - '0';
@@ -122,7 +124,7 @@ Converted ConvertVu(const std::vector<RawBlock>& blocks, const RawName& raw) {
                 vin = facts->vin;
                 registration = facts->registration;
             }
-    out.name = (standard || raw.generation > 1 ? "M_" : "S_") + Stamp(raw.time) + "_" + registration + "_" + vin;
+    out.name = (raw.special ? "S_" : "M_") + Stamp(raw.time) + "_" + registration + "_" + vin;
     return out;
 }
 
