@@ -1,10 +1,14 @@
 // vu-simulator: plays a vehicle unit on a pseudo-terminal. Prints the
 // terminal's path as the first line and serves until it is ended.
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "CardSynth.h"
 #include "CommandLine.h"
@@ -103,7 +107,16 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, Stop);
         std::signal(SIGHUP, Stop);
         std::cout << line.Path() << std::endl;
+        // Ends with the program that started it, so that a test or demo that
+        // dies does not leave a simulator behind.
+        const pid_t parent = ::getppid();
+        std::thread watchdog([&] {
+            while (!stopRequested && ::getppid() == parent) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stopRequested = true;
+        });
         simulator.Serve(stopRequested);
+        stopRequested = true;
+        watchdog.join();
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "vu-simulator: " << e.what() << "\n" << kUsage;
