@@ -6,41 +6,19 @@
 #include <memory>
 
 #include "card/CardRecordList.h"
+#include "vu/VehicleCalibrationFields.h"
 #include "lookup/CalibrationPurpose.h"
 #include "values/ExtendedSerialNumber.h"
-#include "values/KConstantOfRecordingEquipment.h"
-#include "values/LTyreCircumference.h"
-#include "values/OdometerShort.h"
-#include "values/Speed.h"
-#include "values/TimeReal.h"
-#include "values/TyreSize.h"
-#include "values/VehicleIdentificationNumber.h"
-#include "values/VehicleRegistrationIdentification.h"
 #include "values/VuPartNumber.h"
-#include "values/WVehicleCharacteristicConstant.h"
 #include "values/Make.h"
 
 namespace VYTachoData {
 
-class WorkshopCardCalibrationRecord {
+class WorkshopCardCalibrationRecord : public VehicleCalibrationFields {
 public:
     static constexpr std::size_t kWidth = 105;
 
     std::shared_ptr<VYTachoData::CalibrationPurpose> CalibrationPurpose() const { return purpose_; }
-    std::shared_ptr<VYTachoData::VehicleIdentificationNumber> VehicleIdentificationNumber() const { return vin_; }
-    std::shared_ptr<VYTachoData::VehicleRegistrationIdentification> VehicleRegistrationIdentification() const {
-        return vehicle_;
-    }
-    std::shared_ptr<VYTachoData::WVehicleCharacteristicConstant> WVehicleCharacteristicConstant() const { return w_; }
-    std::shared_ptr<VYTachoData::KConstantOfRecordingEquipment> KConstantOfRecordingEquipment() const { return k_; }
-    std::shared_ptr<VYTachoData::LTyreCircumference> LTyreCircumference() const { return l_; }
-    std::shared_ptr<VYTachoData::TyreSize> TyreSize() const { return tyreSize_; }
-    std::shared_ptr<Speed> AuthorisedSpeed() const { return authorisedSpeed_; }
-    std::shared_ptr<OdometerShort> OldOdometerValue() const { return oldOdometer_; }
-    std::shared_ptr<OdometerShort> NewOdometerValue() const { return newOdometer_; }
-    std::shared_ptr<TimeReal> OldTimeValue() const { return oldTime_; }
-    std::shared_ptr<TimeReal> NewTimeValue() const { return newTime_; }
-    std::shared_ptr<TimeReal> NextCalibrationDate() const { return nextCalibration_; }
     std::shared_ptr<VYTachoData::VuPartNumber> VuPartNumber() const { return vuPartNumber_; }
     std::shared_ptr<ExtendedSerialNumber> VuSerialNumber() const { return vuSerial_; }
     std::shared_ptr<ExtendedSerialNumber> SensorSerialNumber() const { return sensorSerial_; }
@@ -49,22 +27,6 @@ public:
 
 private:
     std::shared_ptr<VYTachoData::CalibrationPurpose> purpose_ = Make<VYTachoData::CalibrationPurpose>();
-    std::shared_ptr<VYTachoData::VehicleIdentificationNumber> vin_ =
-        Make<VYTachoData::VehicleIdentificationNumber>();
-    std::shared_ptr<VYTachoData::VehicleRegistrationIdentification> vehicle_ =
-        Make<VYTachoData::VehicleRegistrationIdentification>();
-    std::shared_ptr<VYTachoData::WVehicleCharacteristicConstant> w_ =
-        Make<VYTachoData::WVehicleCharacteristicConstant>();
-    std::shared_ptr<VYTachoData::KConstantOfRecordingEquipment> k_ =
-        Make<VYTachoData::KConstantOfRecordingEquipment>();
-    std::shared_ptr<VYTachoData::LTyreCircumference> l_ = Make<VYTachoData::LTyreCircumference>();
-    std::shared_ptr<VYTachoData::TyreSize> tyreSize_ = Make<VYTachoData::TyreSize>();
-    std::shared_ptr<Speed> authorisedSpeed_ = Make<Speed>();
-    std::shared_ptr<OdometerShort> oldOdometer_ = Make<OdometerShort>();
-    std::shared_ptr<OdometerShort> newOdometer_ = Make<OdometerShort>();
-    std::shared_ptr<TimeReal> oldTime_ = Make<TimeReal>();
-    std::shared_ptr<TimeReal> newTime_ = Make<TimeReal>();
-    std::shared_ptr<TimeReal> nextCalibration_ = Make<TimeReal>();
     std::shared_ptr<VYTachoData::VuPartNumber> vuPartNumber_ = Make<VYTachoData::VuPartNumber>();
     std::shared_ptr<ExtendedSerialNumber> vuSerial_ = Make<ExtendedSerialNumber>();
     std::shared_ptr<ExtendedSerialNumber> sensorSerial_ = Make<ExtendedSerialNumber>();

@@ -41,18 +41,7 @@ void VuCalibrationRecord::setValue(ByteView raw) {
     c.Into(*address_, 36);
     c.Into(*card_, FullCardNumber::kWidth);
     c.Into(*expiry_, 4);
-    c.Into(*vin_, 17);
-    c.Into(*registration_, 15);
-    c.ScalarInto(*w_, 2);
-    c.ScalarInto(*k_, 2);
-    c.ScalarInto(*l_, 2);
-    c.Into(*tyre_, 15);
-    c.ScalarInto(*speed_, 1);
-    c.ScalarInto(*oldOdometer_, 3);
-    c.ScalarInto(*newOdometer_, 3);
-    c.ScalarInto(*oldTime_, 4);
-    c.ScalarInto(*newTime_, 4);
-    c.ScalarInto(*next_, 4);
+    DecodeVehicleFields(c);
 }
 
 }  // namespace VYTachoData
