@@ -12,14 +12,30 @@ constexpr std::uint8_t kEuropeanRootKey[] = {
 };
 static_assert(sizeof(kEuropeanRootKey) == kKeyRecordSize);
 
+thread_local RootKeySession* current = nullptr;
+
+std::optional<Bytes> ReadTestRootKey() {
+    auto hex = detail::ReadSetting(kTestRootKeySetting);
+    if (!hex) return std::nullopt;
+    return detail::DecodeHex(*hex, kKeyRecordSize);
+}
+
 }  // namespace
+
+RootKeySession::RootKeySession() {
+    if (!current) current = this;
+}
+
+RootKeySession::~RootKeySession() {
+    if (current == this) current = nullptr;
+}
 
 ByteView EuropeanRootKey() { return kEuropeanRootKey; }
 
 std::optional<Bytes> TestRootKey() {
-    auto hex = detail::ReadSetting(kTestRootKeySetting);
-    if (!hex) return std::nullopt;
-    return detail::DecodeHex(*hex, kKeyRecordSize);
+    if (!current) return ReadTestRootKey();
+    if (!current->testRoot_) current->testRoot_ = ReadTestRootKey();
+    return *current->testRoot_;
 }
 
 std::optional<std::string> GetKeyEC(int index) {
