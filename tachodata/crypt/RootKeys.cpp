@@ -1,6 +1,7 @@
 #include "HexInput.h"
 #include "Settings.h"
 #include "modCrypt.h"
+#include "values/TachoError.h"
 #include "values/modConvert.h"
 
 namespace VYTachoData::modCrypt {
@@ -13,6 +14,7 @@ constexpr std::uint8_t kEuropeanRootKey[] = {
 static_assert(sizeof(kEuropeanRootKey) == kKeyRecordSize);
 
 thread_local RootKeySession* current = nullptr;
+std::optional<Bytes> givenTestRoot;
 
 std::optional<Bytes> ReadTestRootKey() {
     auto hex = detail::ReadSetting(kTestRootKeySetting);
@@ -32,7 +34,13 @@ RootKeySession::~RootKeySession() {
 
 ByteView EuropeanRootKey() { return kEuropeanRootKey; }
 
+void UseTestRootKey(ByteView keyRecord) {
+    if (keyRecord.size() != kKeyRecordSize) throw TachoError(kInvalidProcedureCall, "a key record has 144 bytes");
+    givenTestRoot = Bytes(keyRecord.begin(), keyRecord.end());
+}
+
 std::optional<Bytes> TestRootKey() {
+    if (givenTestRoot) return givenTestRoot;
     if (!current) return ReadTestRootKey();
     if (!current->testRoot_) current->testRoot_ = ReadTestRootKey();
     return *current->testRoot_;

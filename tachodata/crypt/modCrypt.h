@@ -89,6 +89,11 @@ ByteView EuropeanRootKey();
 // Inside a RootKeySession the settings are read once for the session.
 std::optional<Bytes> TestRootKey();
 
+// From now on in this process TestRootKey gives keyRecord (144 bytes),
+// whatever the settings say. For tools that take the key from the command
+// line: call it before any decoding starts.
+void UseTestRootKey(ByteView keyRecord);
+
 // For its life on the current thread, TestRootKey reads the settings at most
 // once: decoders open one per file, so a file's blocks share one reading
 // while the next file sees changed settings. A session opened inside another

@@ -302,7 +302,7 @@ std::vector<BlockValidation> CardValidations(const Card& card) {
     if (!object) return lines;
     for (const auto& [name, fid] : EFsOf(card))
         if (const auto ef = object->EF(fid); ef && !ef->Signature()->Value().empty())
-            lines.push_back({std::string(name), ef->Validation()});
+            lines.push_back({std::string(name), ef->Validation(), ef->FailedStep()});
     return lines;
 }
 

@@ -6,20 +6,26 @@
 
 #include "DumpContainer.h"
 #include "DumpVu.h"
+#include "crypt/modCrypt.h"
 
 namespace tachodump {
 namespace {
 
 struct Options {
-    bool json = false;
+    OutputFormat format;
     std::string language = "EN";
     std::string file;
+    std::string testRoot;
 };
 
 bool Parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
-            o.json = true;
+            o.format.json = true;
+        } else if (args[i] == "--compact") {
+            o.format.pretty = false;
+        } else if (args[i] == "--test-root" && i + 1 < args.size()) {
+            o.testRoot = args[++i];
         } else if (args[i] == "--lang" && i + 1 < args.size()) {
             o.language = args[++i];
         } else if (o.file.empty() && !args[i].starts_with("--")) {
@@ -31,27 +37,32 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     return !o.file.empty();
 }
 
-void PrintText(const VYTachoData::Vu& vu, const Options& o) {
-    TextTreeWriter out(std::cout);
-    DumpContext c{out, o.language};
-    DumpVu(c, vu);
-    const std::string certificate = CertificateTypeName(vu.CertificateType());
-    std::cout << "Validation:\n";
-    for (const auto& line : VuValidations(vu))
-        std::cout << "  " << line.block << ": " << (line.valid ? "valid" : "INVALID") << " " << certificate << "\n";
+// A test root key file holds the 144-byte key record alone (root.bin of
+// `tachosynth pki`).
+bool UseTestRootFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    VYTachoData::Bytes record(VYTachoData::modCrypt::kKeyRecordSize + 1);
+    in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    if (!in.is_open()) {
+        std::cerr << "tachodump: cannot read the test root key " << path << "\n";
+        return false;
+    }
+    if (static_cast<std::size_t>(in.gcount()) != VYTachoData::modCrypt::kKeyRecordSize) {
+        std::cerr << "tachodump: " << path << " is no test root key: a key record has 144 bytes\n";
+        return false;
+    }
+    record.pop_back();
+    VYTachoData::modCrypt::UseTestRootKey(record);
+    return true;
 }
 
-void PrintJson(const VYTachoData::Vu& vu, const Options& o) {
-    JsonTreeWriter out;
-    DumpContext c{out, o.language};
+void Print(const VYTachoData::Vu& vu, const Options& o) {
+    BufferedOutput buffer(stdout);
+    const auto out = o.format.Writer(buffer);
+    DumpContext c{*out, o.language};
     DumpVu(c, vu);
-    nlohmann::ordered_json document = out.Result();
-    auto& summary = document["Validation"] = nlohmann::ordered_json::array();
-    for (const auto& line : VuValidations(vu))
-        summary.push_back({{"Block", line.block},
-                           {"Valid", line.valid},
-                           {"Certificate", CertificateTypeName(vu.CertificateType())}});
-    std::cout << document.dump(2) << "\n";
+    PutValidation(*out, o.format.json, VuValidations(vu), vu.CertificateType(), "VU");
+    out->Finish();
 }
 
 }  // namespace
@@ -59,16 +70,17 @@ void PrintJson(const VYTachoData::Vu& vu, const Options& o) {
 int RunDump(const std::vector<std::string>& args) {
     Options o;
     if (!Parse(args, o)) {
-        std::cerr << "usage: tachodump [--json] [--lang LANG] FILE\n";
+        std::cerr << "usage: tachodump [--json [--compact]] [--lang LANG] [--test-root FILE] FILE\n";
         return 2;
     }
+    if (!o.testRoot.empty() && !UseTestRootFile(o.testRoot)) return 2;
     std::ifstream in(o.file, std::ios::binary);
     if (!in) {
         std::cerr << "tachodump: cannot read " << o.file << "\n";
         return 2;
     }
     const VYTachoData::Bytes data{std::istreambuf_iterator<char>(in), {}};
-    if (IsCardOrContainer(data)) return DumpCardOrContainer(data, o.file, o.json, o.language);
+    if (IsCardOrContainer(data)) return DumpCardOrContainer(data, o.file, o.format, o.language);
     VYTachoData::Vu vu;
     try {
         vu.setValue(data);
@@ -79,10 +91,7 @@ int RunDump(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    if (o.json)
-        PrintJson(vu, o);
-    else
-        PrintText(vu, o);
+    Print(vu, o);
     bool allValid = true;
     for (const auto& line : VuValidations(vu)) allValid = allValid && line.valid;
     return vu.Error() || !allValid ? 1 : 0;

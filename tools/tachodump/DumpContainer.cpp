@@ -1,5 +1,6 @@
 #include "DumpContainer.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "DumpCard.h"
@@ -50,7 +51,8 @@ bool IsCardOrContainer(ByteView data) {
     return StartsWithLayer(data) || PayloadKindOf(data) == PayloadKind::CardFile;
 }
 
-int DumpCardOrContainer(const Bytes& data, const std::string& file, bool json, const std::string& language) {
+int DumpCardOrContainer(const Bytes& data, const std::string& file, const OutputFormat& format,
+                        const std::string& language) {
     Container container;
     try {
         container.setFile(data);
@@ -65,26 +67,15 @@ int DumpCardOrContainer(const Bytes& data, const std::string& file, bool json, c
             return 2;
         }
     }
-    const std::string certificate = CertificateTypeName(container.Card() ? container.Card()->CertificateType()
-                                                                         : container.Vu()->CertificateType());
     const auto lines = Validations(container);
-    if (json) {
-        JsonTreeWriter out;
-        DumpContext c{out, language};
-        PutContainer(c, container);
-        nlohmann::ordered_json document = out.Result();
-        auto& summary = document["Validation"] = nlohmann::ordered_json::array();
-        for (const auto& line : lines)
-            summary.push_back({{"Block", line.block}, {"Valid", line.valid}, {"Certificate", certificate}});
-        std::cout << document.dump(2) << "\n";
-    } else {
-        TextTreeWriter out(std::cout);
-        DumpContext c{out, language};
-        PutContainer(c, container);
-        std::cout << "Validation:\n";
-        for (const auto& line : lines)
-            std::cout << "  " << line.block << ": " << (line.valid ? "valid" : "INVALID") << " " << certificate << "\n";
-    }
+    BufferedOutput buffer(stdout);
+    const auto out = format.Writer(buffer);
+    DumpContext c{*out, language};
+    PutContainer(c, container);
+    PutValidation(*out, format.json, lines,
+                  container.Card() ? container.Card()->CertificateType() : container.Vu()->CertificateType(),
+                  container.Card() ? "card" : "VU");
+    out->Finish();
     bool allValid = true;
     for (const auto& line : lines) allValid = allValid && line.valid;
     return (container.Vu() && container.Vu()->Error()) || !allValid ? 1 : 0;

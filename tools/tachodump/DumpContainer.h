@@ -3,6 +3,7 @@
 // record, then its payload, with the same summary and exit codes as for VU files.
 #include <string>
 
+#include "TreeWriter.h"
 #include "values/Bytes.h"
 
 namespace tachodump {
@@ -10,6 +11,7 @@ namespace tachodump {
 // True for a card file or a container with an encryption or information layer.
 bool IsCardOrContainer(VYTachoData::ByteView data);
 
-int DumpCardOrContainer(const VYTachoData::Bytes& data, const std::string& file, bool json, const std::string& language);
+int DumpCardOrContainer(const VYTachoData::Bytes& data, const std::string& file, const OutputFormat& format,
+                        const std::string& language);
 
 }  // namespace tachodump

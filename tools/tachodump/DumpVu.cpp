@@ -269,12 +269,13 @@ void DumpVu(DumpContext& c, const Vu& vu) {
 std::vector<BlockValidation> VuValidations(const Vu& vu) {
     std::vector<BlockValidation> lines;
     auto add = [&lines](std::string name, const auto& block) {
-        if (block) lines.push_back({std::move(name), block->Validation()});
+        if (block) lines.push_back({std::move(name), block->Validation(), block->FailedStep()});
     };
     add("Overview", vu.Overview());
     if (vu.Activities())
         for (const auto& day : *vu.Activities())
-            lines.push_back({"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation()});
+            lines.push_back(
+                {"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation(), day->FailedStep()});
     add("EventsAndFaults", vu.EventsAndFaults());
     add("DetailedSpeed", vu.DetailedSpeed());
     add("TechnicalData", vu.TechnicalData());
@@ -282,6 +283,41 @@ std::vector<BlockValidation> VuValidations(const Vu& vu) {
     add("EngineSpeedHistogram", vu.EngineSpeedHistogram());
     add("D1D2Status", vu.D1D2Status());
     return lines;
+}
+
+void PutValidation(TreeWriter& out, bool json, const std::vector<BlockValidation>& lines,
+                   std::int32_t certificateType, std::string_view equipment) {
+    using VYTachoData::modCrypt::SignatureStep;
+    const std::string certificate = CertificateTypeName(certificateType);
+    auto failed = [&](SignatureStep step) -> std::string {
+        switch (step) {
+            case SignatureStep::MemberStateCertificate: return "member-state certificate";
+            case SignatureStep::EquipmentCertificate: return std::string(equipment) + " certificate";
+            case SignatureStep::Signature: return "signature";
+            case SignatureStep::None: break;
+        }
+        return {};
+    };
+    if (!json) {
+        out.Begin("Validation");
+        for (const auto& line : lines) {
+            const std::string why = failed(line.failed);
+            out.Text(line.block, (line.valid ? "valid " : "INVALID ") + certificate +
+                                     (line.valid || why.empty() ? "" : ", " + why + " failed"));
+        }
+        out.End();
+        return;
+    }
+    out.BeginList("Validation");
+    for (const auto& line : lines) {
+        out.Begin("");
+        out.Text("Block", line.block);
+        out.Boolean("Valid", line.valid);
+        out.Text("Certificate", certificate);
+        if (const std::string why = failed(line.failed); !line.valid && !why.empty()) out.Text("Failed", why);
+        out.End();
+    }
+    out.EndList();
 }
 
 std::string CertificateTypeName(std::int32_t type) {
