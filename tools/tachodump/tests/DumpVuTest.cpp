@@ -99,6 +99,16 @@ TEST_F(DumpVuTest, TestRootFileAndTheStepThatFailed) {
     EXPECT_NE(notAKey.err.find("144 bytes"), std::string::npos) << notAKey.err;
 }
 
+TEST_F(DumpVuTest, HelpAndVersionGoToStandardOutput) {
+    const auto help = Dump({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--test-root"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+    const auto version = Dump({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("tachodump ")) << version.out;
+}
+
 TEST_F(DumpVuTest, InvalidSignatureOrFieldErrorGivesExit1) {
     Bytes flipped = tachosynth::VuSynth(pki_, Options()).Download(false);
     flipped[400] ^= 1;  // VIN, inside the overview's signed data
