@@ -1,5 +1,7 @@
 #include "DumpValues.h"
 
+#include <algorithm>
+
 #include "values/modConvert.h"
 
 namespace tachodump {
@@ -14,7 +16,9 @@ void PutInvalid(DumpContext& c, std::string_view name, ByteView raw, const Tacho
     c.out.End();
 }
 
-void PutUnknownCodePage(DumpContext& c, std::string_view name, std::int32_t codePage) {
+void PutCodePageNote(DumpContext& c, std::string_view name, std::int32_t codePage, ByteView chars) {
+    if (IsKnownCodePage(codePage) || std::none_of(chars.begin(), chars.end(), [](std::uint8_t b) { return b >= 0x80; }))
+        return;
     c.out.Code(std::string(name) + "CodePage", codePage, "unknown, shown as ISO/IEC 8859-1");
 }
 

@@ -46,8 +46,10 @@ void PutChecked(DumpContext& c, std::string_view name, VYTachoData::ByteView raw
 }
 
 // "unknown, shown as ISO/IEC 8859-1": the note written beside a text whose
-// code page is not known, as the member <name>CodePage.
-void PutUnknownCodePage(DumpContext& c, std::string_view name, std::int32_t codePage);
+// code page is not known, as the member <name>CodePage, when the fallback
+// decided how a character reads (a byte of 80h and above; below, every code
+// page agrees).
+void PutCodePageNote(DumpContext& c, std::string_view name, std::int32_t codePage, VYTachoData::ByteView chars);
 
 // Character properties that hand out their stored characters untrimmed (the
 // UTF-8 of their bytes): written as the other texts are (DisplayText).
@@ -76,8 +78,7 @@ void Put(DumpContext& c, std::string_view name, const T& v) {
     const std::string text = v.ToString();
     c.out.Text(name, text);
     if constexpr (requires { v.CodePage()->Value(); })
-        if (!text.empty() && !VYTachoData::IsKnownCodePage(v.CodePage()->Value()))
-            PutUnknownCodePage(c, name, v.CodePage()->Value());
+        if (!text.empty()) PutCodePageNote(c, name, v.CodePage()->Value(), v.Value());
 }
 
 // Lookups: the code and its text in the chosen language.
