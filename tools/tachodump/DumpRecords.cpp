@@ -28,7 +28,10 @@ void PutActivityChange(DumpContext& c, const ActivityChangeInfo& a) {
     Put(c, "CurrentActivity", a.CurrentActivity());
     const Bytes word = modConvert::LongToString(a.Value());
     PutChecked(c, "TimeOfChange", ByteView(word).last(2),
-               [&] { c.out.Text("TimeOfChange", a.TimeOfChange()->ToString("hh:nn")); });
+               [&] {
+                   const auto time = a.TimeOfChange();
+                   c.out.Code("TimeOfChange", time->Value(), time->ToString("hh:nn"));
+               });
 }
 
 void PutSpecificCondition(DumpContext& c, const SpecificConditionRecord& r) {

@@ -27,7 +27,8 @@ void PutList(DumpContext& c, std::string_view name, const List& list, Each&& eac
 void PutSigned(DumpContext& c, const VYTachoData::SignedBlock& block, bool withError = true);
 
 void PutPlace(DumpContext& c, const VYTachoData::PlaceRecord& p);
-// One activity change of a VU day or a card day; TimeOfChange as "hh:nn".
+// One activity change of a VU day or a card day; TimeOfChange as a code:
+// its minutes and "hh:nn".
 void PutActivityChange(DumpContext& c, const VYTachoData::ActivityChangeInfo& a);
 void PutSpecificCondition(DumpContext& c, const VYTachoData::SpecificConditionRecord& r);
 

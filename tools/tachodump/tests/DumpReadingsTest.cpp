@@ -243,7 +243,7 @@ std::vector<Case> Cases() {
              const Json& time = FirstDay(doc)["ActivityChangeData"][0]["TimeOfChange"];
              EXPECT_EQ(time["Raw"], "07FF");
              EXPECT_TRUE(time.contains("Invalid"));
-             EXPECT_EQ(FirstDay(doc)["ActivityChangeData"][1]["TimeOfChange"].type(), Json::value_t::string);
+             EXPECT_TRUE(FirstDay(doc)["ActivityChangeData"][1]["TimeOfChange"]["Text"].is_string());
              EXPECT_FALSE(Driver(doc)["CardVehiclesUsed"].is_null());
              EXPECT_FALSE(doc["Validation"].empty());
          }},
