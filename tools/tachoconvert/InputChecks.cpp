@@ -37,7 +37,6 @@ std::string CutMessage(std::size_t offset) {
 }  // namespace
 
 std::optional<std::string> UnfitInput(ByteView source) {
-    if (source.empty()) return "is empty";
     const ContainerLayers layers = ReadContainerLayers(source);
     if (layers.payload.empty()) return "holds no download data";
     std::optional<std::size_t> cutAt;

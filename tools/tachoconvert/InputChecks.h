@@ -1,6 +1,6 @@
 #pragma once
 // What makes an input unfit for conversion before the converter sees it:
-// nothing in it, a last block or entry cut short, manufacturer blocks.
+// no payload, a last block or entry cut short, manufacturer blocks.
 #include <optional>
 #include <string>
 

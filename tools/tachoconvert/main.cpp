@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "InputChecks.h"
-#include "InputFile.h"
+#include "InputFile.h"  // of tachodump: the same bounded reading
 #include "OutputFile.h"
 #include "bridge/Convert.h"
 #include "values/TachoError.h"
@@ -19,10 +19,12 @@
 namespace {
 
 using namespace tachoconvert;
+using tachodump::InputError;
+using tachodump::ReadInput;
 
 constexpr std::string_view kUsage =
     "usage: tachoconvert IN OUT [--container] [--encrypt] [--security-level N] [--password TEXT] [--tanic TEXT]\n"
-    "                   [--no-manufacturer] [--force] [--max-size MIB]\n";
+    "                   [--no-manufacturer] [--force] [--max-size BYTES]\n";
 
 constexpr std::string_view kHelp =
     "Converts a VU download, card file or container IN into OUT.\n"
@@ -34,11 +36,11 @@ constexpr std::string_view kHelp =
     "  --tanic TEXT         TaNIC of the information record\n"
     "  --no-manufacturer    leave the manufacturer blocks (TREP 11h to 15h) of a download out\n"
     "  --force              replace OUT when it exists\n"
-    "  --max-size MIB       largest input read, in MiB (default 16)\n"
+    "  --max-size BYTES     largest input read (default 16 MiB)\n"
     "  --help, --version\n"
     "\n"
-    "Exit codes: 0 written; 1 IN cannot be converted (no tachograph data, empty, cut short,\n"
-    "manufacturer blocks in a container); 2 wrong usage, IN cannot be read or OUT not written.\n";
+    "Exit codes: 0 written; 1 IN cannot be converted (no tachograph data, cut short, manufacturer\n"
+    "blocks); 2 wrong usage, IN cannot be read (missing, a directory, empty, too large) or OUT not written.\n";
 
 // Exit codes.
 constexpr int kWritten = 0, kNotConvertible = 1, kFileError = 2;
@@ -46,7 +48,7 @@ constexpr int kWritten = 0, kNotConvertible = 1, kFileError = 2;
 struct Options {
     std::string in, out;
     bool container = false, encrypt = false, noManufacturer = false, force = false;
-    std::uint64_t maxSize = kDefaultInputLimit;
+    std::uint64_t maxSize = tachodump::kDefaultMaxSize;
     std::optional<std::int32_t> securityLevel;
     std::optional<std::string> password, tanic;
     bool help = false, version = false;
@@ -80,7 +82,7 @@ Options Parse(const std::vector<std::string>& args) {
         else if (a == "--encrypt") o.encrypt = true;
         else if (a == "--no-manufacturer") o.noManufacturer = true;
         else if (a == "--force") o.force = true;
-        else if (a == "--max-size") o.maxSize = Number(a, value(), 4096) << 20;
+        else if (a == "--max-size") o.maxSize = Number(a, value(), std::uint64_t{1} << 40);
         else if (a == "--security-level") o.securityLevel = static_cast<std::int32_t>(Number(a, value(), 255));
         else if (a == "--password") o.password = value();
         else if (a == "--tanic") o.tanic = value();
@@ -105,7 +107,7 @@ int Run(const Options& o) {
     try {
         source = ReadInput(o.in, o.maxSize);
     } catch (const InputError& e) {
-        return Fail(kFileError, e.what());
+        return Fail(kFileError, o.in + ": " + e.what());
     }
     if (!o.force && access(o.out.c_str(), F_OK) == 0) return Fail(kFileError, ExistsMessage(o.out));
     VYTachoData::Bytes output;

@@ -1,22 +1,32 @@
 #include "DumpCommand.h"
 
-#include <fstream>
+#include <charconv>
+#include <exception>
 #include <iostream>
-#include <iterator>
 
 #include "DumpContainer.h"
+#include "DumpSummary.h"
 #include "DumpVu.h"
+#include "InputFile.h"
 #include "crypt/modCrypt.h"
 
 namespace tachodump {
 namespace {
 
+using namespace VYTachoData;
+
 struct Options {
     OutputFormat format;
-    std::string language = "EN";
-    std::string file;
     std::string testRoot;
+    std::string language = "EN";
+    std::uint64_t maxSize = kDefaultMaxSize;
+    std::string file;
 };
+
+bool ParseSize(const std::string& text, std::uint64_t& size) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    return error == std::errc() && end == text.data() + text.size() && size > 0;
+}
 
 bool Parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -28,6 +38,8 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
             o.testRoot = args[++i];
         } else if (args[i] == "--lang" && i + 1 < args.size()) {
             o.language = args[++i];
+        } else if (args[i] == "--max-size" && i + 1 < args.size()) {
+            if (!ParseSize(args[++i], o.maxSize)) return false;
         } else if (o.file.empty() && !args[i].starts_with("--")) {
             o.file = args[i];
         } else {
@@ -37,32 +49,60 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     return !o.file.empty();
 }
 
-// A test root key file holds the 144-byte key record alone (root.bin of
-// `tachosynth pki`).
-bool UseTestRootFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    VYTachoData::Bytes record(VYTachoData::modCrypt::kKeyRecordSize + 1);
-    in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
-    if (!in.is_open()) {
-        std::cerr << "tachodump: cannot read the test root key " << path << "\n";
-        return false;
-    }
-    if (static_cast<std::size_t>(in.gcount()) != VYTachoData::modCrypt::kKeyRecordSize) {
-        std::cerr << "tachodump: " << path << " is no test root key: a key record has 144 bytes\n";
-        return false;
-    }
-    record.pop_back();
-    VYTachoData::modCrypt::UseTestRootKey(record);
-    return true;
-}
-
-void Print(const VYTachoData::Vu& vu, const Options& o) {
+// Prints the tree that walk writes, then the summary; the exit status of a
+// decoded file.
+template <class Walk>
+int Show(const Options& o, const Summary& summary, bool fieldErrors, Walk&& walk) {
     BufferedOutput buffer(stdout);
     const auto out = o.format.Writer(buffer);
     DumpContext c{*out, o.language};
-    DumpVu(c, vu);
-    PutValidation(*out, o.format.json, VuValidations(vu), vu.CertificateType(), "VU");
+    walk(c);
+    PutSummary(*out, o.format.json, summary);
     out->Finish();
+    const int invalidFields = c.invalidFields;
+    return fieldErrors || invalidFields > 0 || !summary.AllValid() ? 1 : 0;
+}
+
+// A test root key file holds the 144-byte key record alone (root.bin of
+// `tachosynth pki`).
+Bytes ReadTestRoot(const std::string& path) {
+    Bytes record = ReadInput(path, 1 << 12);
+    if (record.size() != modCrypt::kKeyRecordSize)
+        throw InputError("is no test root key: a key record has 144 bytes, not " + std::to_string(record.size()));
+    return record;
+}
+
+int Fail(const Options& o, const TachoError& e, std::size_t offset, std::string_view where) {
+    std::cerr << "tachodump: " << o.file << ": error " << e.Number() << " at byte offset " << offset << where << ": "
+              << e.what() << "\n";
+    return 2;
+}
+
+int DumpCardOrContainer(const Options& o, const Bytes& data) {
+    Container container;
+    try {
+        container.setFile(data);
+    } catch (const TachoError& e) {
+        // A VU payload with field errors is still shown, as a plain download is.
+        if (e.Number() != kInvalidPropertyValue || !container.Vu() || !container.Vu()->Error()) {
+            const std::size_t offset = container.Card() ? container.Card()->LastEntryOffset()
+                                       : container.Vu() ? container.Vu()->LastBlockOffset()
+                                                        : 0;
+            return Fail(o, e, offset, " of the payload");
+        }
+    }
+    return Show(o, SummaryOf(container), container.Vu() && container.Vu()->Error(),
+                [&](DumpContext& c) { DumpContainer(c, container); });
+}
+
+int DumpVuFile(const Options& o, const Bytes& data) {
+    Vu vu;
+    try {
+        vu.setValue(data);
+    } catch (const TachoError& e) {
+        if (e.Number() != kInvalidPropertyValue) return Fail(o, e, vu.LastBlockOffset(), "");
+    }
+    return Show(o, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
 }
 
 }  // namespace
@@ -70,31 +110,25 @@ void Print(const VYTachoData::Vu& vu, const Options& o) {
 int RunDump(const std::vector<std::string>& args) {
     Options o;
     if (!Parse(args, o)) {
-        std::cerr << "usage: tachodump [--json [--compact]] [--lang LANG] [--test-root FILE] FILE\n";
+        std::cerr << "usage: tachodump [--json [--compact]] [--lang LANG] [--max-size BYTES] [--test-root FILE] FILE|-\n";
         return 2;
     }
-    if (!o.testRoot.empty() && !UseTestRootFile(o.testRoot)) return 2;
-    std::ifstream in(o.file, std::ios::binary);
-    if (!in) {
-        std::cerr << "tachodump: cannot read " << o.file << "\n";
-        return 2;
-    }
-    const VYTachoData::Bytes data{std::istreambuf_iterator<char>(in), {}};
-    if (IsCardOrContainer(data)) return DumpCardOrContainer(data, o.file, o.format, o.language);
-    VYTachoData::Vu vu;
-    try {
-        vu.setValue(data);
-    } catch (const VYTachoData::TachoError& e) {
-        if (e.Number() != VYTachoData::kInvalidPropertyValue) {
-            std::cerr << "tachodump: " << o.file << ": error " << e.Number() << " at byte offset "
-                      << vu.LastBlockOffset() << ": " << e.what() << "\n";
+    if (!o.testRoot.empty()) {
+        try {
+            modCrypt::UseTestRootKey(ReadTestRoot(o.testRoot));
+        } catch (const InputError& e) {
+            std::cerr << "tachodump: " << o.testRoot << ": " << e.what() << "\n";
             return 2;
         }
     }
-    Print(vu, o);
-    bool allValid = true;
-    for (const auto& line : VuValidations(vu)) allValid = allValid && line.valid;
-    return vu.Error() || !allValid ? 1 : 0;
+    try {
+        const Bytes data = ReadInput(o.file, o.maxSize);
+        return IsCardOrContainer(data) ? DumpCardOrContainer(o, data) : DumpVuFile(o, data);
+    } catch (const std::exception& e) {
+        // InputError and anything the walk did not expect: a message, never an abort.
+        std::cerr << "tachodump: " << o.file << ": " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace tachodump

@@ -65,16 +65,7 @@ void PutActivity(DumpContext& c, const Activity& a) {
         c.out.End();
         c.out.Number("ManualInputFlag", r.ManualInputFlag());
     });
-    PutList(c, "VuActivityDailyData", *a.VuActivityDailyData(), [&](const ActivityChangeInfo& r) {
-        c.out.Number("Value", r.Value());
-        Put(c, "SlotNumber", r.SlotNumber());
-        Put(c, "DrivingStatus", r.DrivingStatus());
-        Put(c, "CardStatus", r.CardStatus());
-        Put(c, "CurrentActivity", r.CurrentActivity());
-        // Minutes beyond 1439 do not make a time of day.
-        const std::int32_t minutes = r.Value() & 0x7FF;
-        c.out.Code("TimeOfChange", minutes, minutes < 1440 ? r.TimeOfChange()->ToString("hh:nn") : "");
-    });
+    PutList(c, "VuActivityDailyData", *a.VuActivityDailyData(), [&](const ActivityChangeInfo& r) { PutActivityChange(c, r); });
     PutList(c, "VuPlaceDailyWorkPeriodData", *a.VuPlaceDailyWorkPeriodData(),
             [&](const VuPlaceDailyWorkPeriodRecord& r) {
                 Put(c, "FullCardNumber", r.FullCardNumber());
@@ -206,7 +197,8 @@ void PutHistogramRecords(DumpContext& c, std::string_view name, const std::share
 
 void PutD1D2(DumpContext& c, const D1D2Status& d) {
     PutList(c, "VuD1D2StatusData", *d.VuD1D2StatusData(), [&](const VuD1D2StatusRecord& r) {
-        Put(c, "Status", r.Status());
+        const std::uint8_t status = static_cast<std::uint8_t>(r.Status()->Value());
+        PutChecked(c, "Status", ByteView(&status, 1), [&] { Put(c, "Status", r.Status()); });
         Put(c, "DateTimeOfStateChange", r.DateTimeOfStateChange());
     });
     PutSigned(c, d);
@@ -269,13 +261,13 @@ void DumpVu(DumpContext& c, const Vu& vu) {
 std::vector<BlockValidation> VuValidations(const Vu& vu) {
     std::vector<BlockValidation> lines;
     auto add = [&lines](std::string name, const auto& block) {
-        if (block) lines.push_back({std::move(name), block->Validation(), block->FailedStep()});
+        if (block) lines.push_back({std::move(name), block->Validation(), true, block->FailedStep()});
     };
     add("Overview", vu.Overview());
     if (vu.Activities())
         for (const auto& day : *vu.Activities())
             lines.push_back(
-                {"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation(), day->FailedStep()});
+                {"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation(), true, day->FailedStep()});
     add("EventsAndFaults", vu.EventsAndFaults());
     add("DetailedSpeed", vu.DetailedSpeed());
     add("TechnicalData", vu.TechnicalData());
@@ -283,41 +275,6 @@ std::vector<BlockValidation> VuValidations(const Vu& vu) {
     add("EngineSpeedHistogram", vu.EngineSpeedHistogram());
     add("D1D2Status", vu.D1D2Status());
     return lines;
-}
-
-void PutValidation(TreeWriter& out, bool json, const std::vector<BlockValidation>& lines,
-                   std::int32_t certificateType, std::string_view equipment) {
-    using VYTachoData::modCrypt::SignatureStep;
-    const std::string certificate = CertificateTypeName(certificateType);
-    auto failed = [&](SignatureStep step) -> std::string {
-        switch (step) {
-            case SignatureStep::MemberStateCertificate: return "member-state certificate";
-            case SignatureStep::EquipmentCertificate: return std::string(equipment) + " certificate";
-            case SignatureStep::Signature: return "signature";
-            case SignatureStep::None: break;
-        }
-        return {};
-    };
-    if (!json) {
-        out.Begin("Validation");
-        for (const auto& line : lines) {
-            const std::string why = failed(line.failed);
-            out.Text(line.block, (line.valid ? "valid " : "INVALID ") + certificate +
-                                     (line.valid || why.empty() ? "" : ", " + why + " failed"));
-        }
-        out.End();
-        return;
-    }
-    out.BeginList("Validation");
-    for (const auto& line : lines) {
-        out.Begin("");
-        out.Text("Block", line.block);
-        out.Boolean("Valid", line.valid);
-        out.Text("Certificate", certificate);
-        if (const std::string why = failed(line.failed); !line.valid && !why.empty()) out.Text("Failed", why);
-        out.End();
-    }
-    out.EndList();
 }
 
 std::string CertificateTypeName(std::int32_t type) {

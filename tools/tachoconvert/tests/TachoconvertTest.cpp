@@ -158,12 +158,12 @@ TEST_F(Tachoconvert, UnfitInputsAreRefused) {
         std::string message;
     };
     const Case cases[] = {
-        {(dir_ / "empty").string(), {}, 1, "is empty"},
+        {(dir_ / "empty").string(), {}, 2, "is empty"},
         {(dir_ / "cut-card").string(), {}, 1, "is cut short"},
         {(dir_ / "cut-vu").string(), {"--container"}, 1, "is cut short"},
         {(dir_ / "manufacturer").string(), {"--container"}, 1, "manufacturer blocks (TREP 11h to 15h), which cannot go into a container"},
-        {(dir_ / "sparse").string(), {}, 2, "is larger than 16 MiB"},
-        {"/dev/zero", {}, 2, "is larger than 16 MiB"},
+        {(dir_ / "sparse").string(), {}, 2, "is larger than 16777216 bytes"},
+        {"/dev/zero", {}, 2, "is larger than 16777216 bytes"},
         {dir_.string(), {}, 2, ": is a directory"},
         {(dir_ / "missing").string(), {}, 2, "No such file or directory"},
     };
