@@ -22,7 +22,12 @@ void VisitField(RecordVisitor& out, const Field& field, std::string_view languag
         case Kind::Text:
         case Kind::CodePagedText:
         case Kind::Hex:
+        case Kind::Rest:
             return out.Text(d.name, field.ToString(language));
+        case Kind::Numbers:
+            out.BeginList(d.name);
+            for (std::size_t i = 0; i < field.Count(); ++i) out.Number("", field.NumberAt(i));
+            return out.EndList();
         case Kind::Record:
             return VisitRecord(out, d.name, field.AsRecord(), language);
         case Kind::Repeat:
