@@ -49,15 +49,13 @@ void VisitRecord(RecordVisitor& out, std::string_view name, const Record& record
 }
 
 void VisitRecordArray(RecordVisitor& out, const RecordArray& array, std::string_view language) {
-    const std::string name = array.Decl() ? std::string(array.Decl()->name) + "RecordArray"
-                                          : "RecordArray" + modConvert::StringToHex(ByteView(&array.Raw()[0], 1)) + "h";
-    out.Begin(name);
-    out.Number("recordType", array.RecordType());
+    const std::string_view type = array.Decl() ? array.Decl()->name : std::string_view("<unknown>");
+    out.Begin(std::string(type) + "RecordArray");
+    out.Code("recordType", array.RecordType(), type);
     out.Number("recordSize", array.RecordSize());
     out.Number("noOfRecords", array.NoOfRecords());
     out.BeginList("records");
-    const std::string_view item = array.Decl() ? array.Decl()->name : std::string_view("Record");
-    for (std::size_t i = 0; i < array.NoOfRecords(); ++i) VisitRecord(out, item, array[i], language);
+    for (std::size_t i = 0; i < array.NoOfRecords(); ++i) VisitRecord(out, type, array[i], language);
     out.EndList();
     out.End();
 }

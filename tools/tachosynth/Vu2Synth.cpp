@@ -106,6 +106,12 @@ private:
             case kDateOfDayDownloaded: b.Set("dateOfDayDownloaded", Midnight(day)); break;
             case kOdometerValueMidnight: b.Set("odometerValueMidnight", 100000 + day * 400); break;
             case kCurrentDateTime: b.Set("currentDateTime", End() - 1); break;
+            case kVehicleIdentificationNumber: b.SetText("vehicleIdentificationNumber", vin_); break;
+            case kVehicleRegistrationNumber: b.SetText("vehicleRegistrationNumber", registration_); break;
+            case kVehicleRegistrationIdentification:
+                b.Set("vehicleRegistrationNation", kGermany).SetText("vehicleRegistrationNumber", registration_);
+                break;
+            case kCardSlotsStatus: b.Set("driverSlot", 1).Set("codriverSlot", 0); break;
             case kVuDownloadablePeriod:
                 b.Set("minDownloadableTime", o_.firstDay).Set("maxDownloadableTime", End() - 1);
                 break;
@@ -150,9 +156,12 @@ private:
         }
     }
 
+    static constexpr int kGermany = 13;
     const EccTestPki& pki_;
     const VuSynthOptions& o_;
     int version_;
+    const std::string vin_ = "WVY" + Digits(14);
+    const std::string registration_ = "B-VY " + Digits(4);
 };
 
 }  // namespace

@@ -45,6 +45,7 @@ TEST_P(DumpVu2Test, TreeSummaryAndExitCodes) {
     EXPECT_NE(text.out.find("Validation:\n  " + overview + ": valid test\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("VuDetailedSpeedSecondGen (24h): valid test\n"), std::string::npos);
     EXPECT_NE(text.out.find("speedBlockBeginDate: "), std::string::npos);
+    EXPECT_NE(text.out.find("vehicleRegistrationNumber: B-VY "), std::string::npos);
 
     const auto json = Dump({"--json", "--lang", "de", file.string()});
     ASSERT_EQ(json.exitCode, 0) << json.err;
@@ -57,7 +58,12 @@ TEST_P(DumpVu2Test, TreeSummaryAndExitCodes) {
     const auto& blocks = doc["VuDownload"]["Blocks"];
     ASSERT_EQ(blocks.size(), 6u);
     const auto& day = blocks[1]["RecordArrays"];
+    EXPECT_EQ(day[0]["recordType"]["Text"], "DateOfDayDownloaded");
     EXPECT_EQ(day[0]["records"][0]["dateOfDayDownloaded"]["Text"], "2024-01-01 00:00:00");
+    EXPECT_EQ(blocks[0]["RecordArrays"][7]["records"][0]["fullCardNumberAndGeneration"]["fullCardNumber"]
+                   ["cardIssuingMemberState"]["Value"]
+                       .type(),
+              nlohmann::json::value_t::number_unsigned);
     // Lookups in the chosen language.
     EXPECT_NE(day[3]["records"][0]["slot"]["Text"].get<std::string>().find("Fahrer"), std::string::npos) << day[3];
 
