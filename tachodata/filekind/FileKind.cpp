@@ -1,15 +1,19 @@
 #include "filekind/FileKind.h"
 
 #include "container/ContainerLayers.h"
-#include "vu2/VuDownload.h"
+#include "vu2/BlockFraming.h"
 
 namespace VYTachoData {
 
 FileKind KindOfFile(ByteView data) {
     if (StartsWithLayer(data)) return FileKind::Container;
     if (PayloadKindOf(data) == PayloadKind::CardFile) return FileKind::CardFile;
-    // TREP 24h (detailed speed) is shared by both versions; the others tell.
-    if (Gen2::IsGen2Download(data)) return (data[1] & 0xF0) == 0x30 ? FileKind::VuGen2V2 : FileKind::VuGen2;
+    // With or without block lengths. TREP 24h (detailed speed) is shared by
+    // both versions; the others tell.
+    if (Gen2::IsGen2Blocks(data)) {
+        const std::uint8_t trep = Gen2::IsGen2Download(data) ? data[1] : data[5];
+        return (trep & 0xF0) == 0x30 ? FileKind::VuGen2V2 : FileKind::VuGen2;
+    }
     return FileKind::VuGen1;
 }
 

@@ -11,8 +11,8 @@ enum class FileKind {
     Container,  // encryption or information layer first
     CardFile,   // card file in the entry format (or behind 76 06)
     VuGen1,     // first-generation VU download (TREP 01h..05h), also anything unrecognised
-    VuGen2,     // second generation, version 1 (76 21 ..)
-    VuGen2V2,   // second generation, version 2 (76 31 ..)
+    VuGen2,     // second generation, version 1 (76 21 .., or behind block lengths)
+    VuGen2V2,   // second generation, version 2 (76 31 .., or behind block lengths)
 };
 
 FileKind KindOfFile(ByteView data);

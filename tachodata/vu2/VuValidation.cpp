@@ -16,14 +16,17 @@ std::vector<BlockValidation> Validate(const VuDownload& download) {
     const VuBlock* overview = download.Overview();
     const ByteView msca = CertificateOf(overview, kMemberStateCertificate);
     const ByteView vu = CertificateOf(overview, kVuCertificate);
+    // One chain serves every block; then each block's own signature.
+    const Gen2Verification chain = VerifyGen2Chain(msca, vu);
     std::vector<BlockValidation> out;
     out.reserve(download.Blocks().size());
     for (const VuBlock& block : download.Blocks()) {
-        BlockValidation line{block.Trep(), block.Decl().name, {}};
-        if (msca.empty() || vu.empty())
-            line.result.failed = "no certificate";
-        else
-            line.result = VerifyGen2SignedData(msca, vu, block.SignedBytes(download.Data()), block.Signature());
+        BlockValidation line{block.Trep(), block.Decl().name, chain};
+        if (chain.valid && !VerifyGen2Signature(vu, block.SignedBytes(download.Data()), block.Signature())) {
+            line.result.valid = false;
+            line.result.failed = "signature";
+            line.result.reason = "does not verify under the VU certificate";
+        }
         out.push_back(std::move(line));
     }
     return out;

@@ -4,6 +4,7 @@
 
 #include "DumpCard.h"
 #include "DumpVu.h"
+#include "DumpVu2.h"
 #include "container/Container.h"
 #include "container/ContainerLayers.h"
 
@@ -36,11 +37,13 @@ void PutContainer(DumpContext& c, const Container& container) {
     if (container.VYInfo()) PutInfo(c, *container.VYInfo());
     if (container.Card()) DumpCard(c, *container.Card());
     if (container.Vu()) DumpVu(c, *container.Vu());
+    if (container.Vu2()) PutVu2(c.out, *container.Vu2(), c.language);
 }
 
 std::vector<BlockValidation> Validations(const Container& container) {
     return container.Card() ? CardValidations(*container.Card())
            : container.Vu() ? VuValidations(*container.Vu())
+           : container.Vu2() ? Vu2Validations(*container.Vu2())
                             : std::vector<BlockValidation>{};
 }
 
@@ -62,7 +65,8 @@ int DumpCardOrContainer(const Bytes& data, const std::string& file, bool json, c
         }
     }
     const std::string certificate = CertificateTypeName(container.Card() ? container.Card()->CertificateType()
-                                                                         : container.Vu()->CertificateType());
+                                                        : container.Vu() ? container.Vu()->CertificateType()
+                                                                         : container.CertificateType());
     const auto lines = Validations(container);
     if (json) {
         JsonTreeWriter out;

@@ -6,6 +6,7 @@
 #include "RecordTreeWriter.h"
 #include "records/RecordError.h"
 #include "values/modConvert.h"
+#include "vu2/BlockFraming.h"
 #include "vu2/VuValidation.h"
 
 namespace tachodump {
@@ -15,7 +16,9 @@ using namespace VYTachoData;
 
 std::string TrepText(std::uint8_t trep) { return modConvert::StringToHex(ByteView(&trep, 1)) + "h"; }
 
-void PutDownload(TreeWriter& out, const Gen2::VuDownload& download, const std::string& language) {
+}  // namespace
+
+void PutVu2(TreeWriter& out, const Gen2::VuDownload& download, const std::string& language) {
     RecordTreeWriter records(out);
     out.Begin("VuDownload");
     out.BeginList("Blocks");
@@ -33,6 +36,8 @@ void PutDownload(TreeWriter& out, const Gen2::VuDownload& download, const std::s
     out.End();
 }
 
+namespace {
+
 // "VuActivitiesSecondGen (22h)", as the summary names a block.
 std::string BlockName(const Gen2::BlockValidation& line) {
     return std::string(line.block) + " (" + TrepText(line.trep) + ")";
@@ -40,10 +45,17 @@ std::string BlockName(const Gen2::BlockValidation& line) {
 
 }  // namespace
 
+std::vector<BlockValidation> Vu2Validations(const Gen2::VuDownload& download) {
+    std::vector<BlockValidation> out;
+    for (const auto& line : Gen2::Validate(download)) out.push_back({BlockName(line), line.result.valid});
+    return out;
+}
+
 int DumpVu2(const Bytes& data, const std::string& file, bool json, const std::string& language) {
     std::unique_ptr<Gen2::VuDownload> download;
     try {
-        download = std::make_unique<Gen2::VuDownload>(Gen2::VuDownload::Decode(std::make_shared<const Bytes>(data)));
+        download = std::make_unique<Gen2::VuDownload>(
+            Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(data))));
     } catch (const records::RecordError& e) {
         std::cerr << "tachodump: " << file << ": error " << e.Number() << " at byte offset " << e.Offset() << ": "
                   << e.what() << "\n";
@@ -55,7 +67,7 @@ int DumpVu2(const Bytes& data, const std::string& file, bool json, const std::st
 
     if (json) {
         JsonTreeWriter out;
-        PutDownload(out, *download, language);
+        PutVu2(out, *download, language);
         nlohmann::ordered_json document = out.Result();
         auto& summary = document["Validation"] = nlohmann::ordered_json::array();
         for (const auto& line : lines) {
@@ -68,7 +80,7 @@ int DumpVu2(const Bytes& data, const std::string& file, bool json, const std::st
         std::cout << document.dump(2) << "\n";
     } else {
         TextTreeWriter out(std::cout);
-        PutDownload(out, *download, language);
+        PutVu2(out, *download, language);
         std::cout << "Validation:\n";
         for (const auto& line : lines) {
             std::cout << "  " << BlockName(line) << ": " << (line.result.valid ? "valid" : "INVALID") << " "

@@ -3,10 +3,18 @@
 // with its record arrays, then the validation summary. Exit codes as for
 // the first generation: 0 all valid, 1 something invalid, 2 undecodable.
 #include <string>
+#include <vector>
 
+#include "DumpVu.h"
+#include "TreeWriter.h"
 #include "values/Bytes.h"
+#include "vu2/VuDownload.h"
 
 namespace tachodump {
+
+// The tree of a decoded download, and its summary lines for containers.
+void PutVu2(TreeWriter& out, const VYTachoData::Gen2::VuDownload& download, const std::string& language);
+std::vector<BlockValidation> Vu2Validations(const VYTachoData::Gen2::VuDownload& download);
 
 int DumpVu2(const VYTachoData::Bytes& data, const std::string& file, bool json, const std::string& language);
 

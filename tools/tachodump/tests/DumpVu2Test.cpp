@@ -10,6 +10,8 @@
 #include "TestRegistry.h"
 #include "ToolRun.h"
 #include "Vu2Synth.h"
+#include "bridge/Convert.h"
+#include "vu2/BlockFraming.h"
 #include "vu2/VuDownload.h"
 
 namespace tachodump {
@@ -81,6 +83,24 @@ TEST_P(DumpVu2Test, TreeSummaryAndExitCodes) {
     const auto cut = Dump({Write(Bytes(data.begin(), data.begin() + 700)).string()});
     EXPECT_EQ(cut.exitCode, 2);
     EXPECT_NE(cut.err.find("error 321 at byte offset"), std::string::npos) << cut.err;
+}
+
+// Files with block lengths (as older versions wrote them) and containers
+// show the same download.
+TEST_P(DumpVu2Test, PrefixedFilesAndContainers) {
+    const Bytes data = Download();
+    const auto decoded = VYTachoData::Gen2::VuDownload::Decode(std::make_shared<const Bytes>(data));
+    VYBridge::Convert convert;
+    convert.setSaveType(1);
+    convert.setFile(data);
+    const Bytes container = convert.File();
+    for (const Bytes& file : {VYTachoData::Gen2::Prefixed(decoded), container}) {
+        const auto r = Dump({Write(file).string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("VuDetailedSpeedSecondGen (24h): valid test\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("speedBlockBeginDate: "), std::string::npos);
+    }
+    EXPECT_NE(Dump({Write(container).string()}).out.find("VYInfo:"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DumpVu2Test, ::testing::Values(1, 2));
