@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "records/RecordVisitor.h"
+#include "values/TachoError.h"
 #include "vu2/VuDownload.h"
 
 namespace {
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& block : download.Blocks())
             for (const auto& array : block.Arrays())
                 for (const char* language : {"EN", "DE"}) records::VisitRecordArray(sink, array, language);
-    } catch (const TachoError&) {
+    } catch (const VYTachoData::TachoError&) {
     }
     return 0;
 }
