@@ -104,15 +104,15 @@ Bytes SignWith(EVP_PKEY* key, ByteView data) {
     return *plain;
 }
 
-Bytes Certify(const Role& role, EVP_PKEY* holderKey, const Role& issuerRole, EVP_PKEY* issuerKey) {
+Bytes WriteCertificate(const EccTestPki::Fields& fields, EVP_PKEY* holderKey, EVP_PKEY* issuerKey) {
     Bytes authorisation(kTachographApplication.begin(), kTachographApplication.end());
-    authorisation.push_back(role.equipmentType);
+    authorisation.push_back(fields.equipmentType);
     Bytes content;
     Append(content, 0x5F29, std::array<std::uint8_t, 1>{0x00});
-    Append(content, 0x42, issuerRole.holderReference);
+    Append(content, 0x42, fields.authorityReference);
     Append(content, 0x5F4C, authorisation);
-    Append(content, 0x7F49, PublicKeyContent(holderKey, role.stem));
-    Append(content, 0x5F20, role.holderReference);
+    Append(content, 0x7F49, PublicKeyContent(holderKey, EccTestPki::FileStem(fields.holder)));
+    Append(content, 0x5F20, fields.holderReference);
     Append(content, 0x5F25, kEffectiveDate);
     Append(content, 0x5F24, kExpirationDate);
     Bytes body;
@@ -131,9 +131,15 @@ EccTestPki::EccTestPki() {
         holders_[i].key = ParsePem(detail::BuiltinKey(kRoles[i].stem), kRoles[i].stem);
     // kRoles lists every issuer before the parties it certifies.
     for (std::size_t i = 0; i < kRoles.size(); ++i) {
-        const std::size_t issuer = IndexOf(kRoles[i].issuer);
-        holders_[i].certificate = Certify(kRoles[i], holders_[i].key.get(), kRoles[issuer], holders_[issuer].key.get());
+        const Role& role = kRoles[i];
+        holders_[i].certificate = Certify({kAllEccParties[i], role.holderReference, role.equipmentType, role.issuer,
+                                           kRoles[IndexOf(role.issuer)].holderReference});
     }
+}
+
+Bytes EccTestPki::Certify(const Fields& fields) const {
+    return WriteCertificate(fields, holders_[IndexOf(fields.holder)].key.get(),
+                            holders_[IndexOf(fields.issuer)].key.get());
 }
 
 const EccTestPki& EccTestPki::Builtin() {

@@ -50,6 +50,18 @@ public:
     Bytes Sign(EccParty party, ByteView data) const;
     Bytes Sign(Equipment equipment, ByteView data) const;
 
+    // A certificate of any holder's key under any issuer's key, with the
+    // references and equipment type given: for link certificates and other
+    // chains built on purpose (the PKI's own certificates use the same writer).
+    struct Fields {
+        EccParty holder;
+        std::array<std::uint8_t, 8> holderReference;
+        std::uint8_t equipmentType;
+        EccParty issuer;
+        std::array<std::uint8_t, 8> authorityReference;
+    };
+    Bytes Certify(const Fields& fields) const;
+
     // Upper-case hexadecimal of the root certificate: the TestRootCertificate setting.
     std::string RootCertificateHex() const;
 
