@@ -70,8 +70,7 @@ std::shared_ptr<EVP_PKEY> PublicKey(const Curve& curve, ByteView point) {
     if (point.size() != 1 + 2 * curve.Bytes() || point[0] != 0x04) return nullptr;
     const std::string group(curve.name);
     ParamBuilder builder(OSSL_PARAM_BLD_new());
-    if (!builder ||
-        OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, group.c_str(), 0) != 1 ||
+    if (!builder || OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, group.c_str(), 0) != 1 ||
         OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size()) != 1)
         return nullptr;
     Params params(OSSL_PARAM_BLD_to_param(builder.get()));

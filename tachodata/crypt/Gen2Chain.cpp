@@ -46,7 +46,8 @@ public:
     };
 
     std::optional<Anchor> IssuerOf(ByteView reference, std::size_t depth = 0) {
-        if (Same(EuropeanGen2Root().HolderReference(), reference)) return Anchor{&EuropeanGen2Root(), Gen2Root::European};
+        if (Same(EuropeanGen2Root().HolderReference(), reference))
+            return Anchor{&EuropeanGen2Root(), Gen2Root::European};
         if (!testRootRead_) {
             testRoot_ = TestGen2Root();
             testRootRead_ = true;
@@ -64,7 +65,8 @@ public:
                 return Anchor{link.get(), above->root};
             }
         }
-        if (result_.failed.empty()) Fail(depth == 0 ? kMemberState : kLink, "unknown authority reference " + Hex(reference));
+        if (result_.failed.empty())
+            Fail(depth == 0 ? kMemberState : kLink, "unknown authority reference " + Hex(reference));
         return std::nullopt;
     }
 
@@ -162,7 +164,8 @@ Gen2Verification VerifyGen2SignedData(ByteView msca, ByteView equipment, ByteVie
     if (result.valid && !VerifyGen2Signature(equipment, signedBytes, signature)) {
         result.valid = false;
         result.failed = "signature";
-        result.reason = "does not verify under the key of " + Hex(VerifiedCertificates::Instance().Parse(equipment)->HolderReference());
+        result.reason = "does not verify under the key of " +
+                        Hex(VerifiedCertificates::Instance().Parse(equipment)->HolderReference());
     }
     return result;
 }

@@ -79,8 +79,8 @@ Bytes PublicKeyContent(EVP_PKEY* key, const std::string& stem) {
     if (!curve) Fail(stem + ": curve " + group + " is not a tachograph curve");
     Bytes point(1 + 2 * curve->Bytes());
     std::size_t size = 0;
-    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(),
-                                        &size) != 1 ||
+    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(), &size) !=
+            1 ||
         size != point.size() || point[0] != 0x04)
         Fail(stem + ": cannot read the public point");
     Bytes content;
@@ -153,11 +153,11 @@ const Bytes& EccTestPki::MemberStateCertificate(Equipment equipment) const {
     return Certificate(kRoles[IndexOf(PartyOf(equipment))].issuer);
 }
 
-const Bytes& EccTestPki::EquipmentCertificate(Equipment equipment) const {
-    return Certificate(PartyOf(equipment));
-}
+const Bytes& EccTestPki::EquipmentCertificate(Equipment equipment) const { return Certificate(PartyOf(equipment)); }
 
-Bytes EccTestPki::Sign(EccParty party, ByteView data) const { return SignWith(holders_[IndexOf(party)].key.get(), data); }
+Bytes EccTestPki::Sign(EccParty party, ByteView data) const {
+    return SignWith(holders_[IndexOf(party)].key.get(), data);
+}
 
 Bytes EccTestPki::Sign(Equipment equipment, ByteView data) const { return Sign(PartyOf(equipment), data); }
 

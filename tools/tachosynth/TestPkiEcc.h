@@ -30,8 +30,8 @@
 namespace tachosynth {
 
 enum class EccParty { Root, MemberStateVu, MemberStateCard, Vu, DriverCard, WorkshopCard, ControlCard, CompanyCard };
-inline constexpr std::array kAllEccParties{EccParty::Root,       EccParty::MemberStateVu, EccParty::MemberStateCard,
-                                           EccParty::Vu,         EccParty::DriverCard,    EccParty::WorkshopCard,
+inline constexpr std::array kAllEccParties{EccParty::Root,        EccParty::MemberStateVu, EccParty::MemberStateCard,
+                                           EccParty::Vu,          EccParty::DriverCard,    EccParty::WorkshopCard,
                                            EccParty::ControlCard, EccParty::CompanyCard};
 
 class EccTestPki {

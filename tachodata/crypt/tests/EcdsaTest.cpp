@@ -28,8 +28,8 @@ KeyPair Generate(const Curve& curve) {
     pair.privateKey.reset(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", name.c_str()), EVP_PKEY_free);
     Bytes point(1 + 2 * curve.Bytes());
     std::size_t size = 0;
-    EXPECT_EQ(EVP_PKEY_get_octet_string_param(pair.privateKey.get(), OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY,
-                                              point.data(), point.size(), &size),
+    EXPECT_EQ(EVP_PKEY_get_octet_string_param(pair.privateKey.get(), OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(),
+                                              point.size(), &size),
               1);
     pair.publicKey = PublicKey(curve, point);
     return pair;
@@ -80,7 +80,7 @@ TEST(EccPublicKey, RejectsMalformedPoints) {
     const Curve& curve = *CurveByName("brainpoolP256r1");
     Bytes point(65, 0x00);
     point[0] = 0x04;
-    EXPECT_EQ(PublicKey(curve, point), nullptr);                     // (0, 0) is not on the curve
+    EXPECT_EQ(PublicKey(curve, point), nullptr);                      // (0, 0) is not on the curve
     EXPECT_EQ(PublicKey(curve, ByteView(point).first(33)), nullptr);  // compressed size
     EXPECT_EQ(PublicKey(curve, {}), nullptr);
 }

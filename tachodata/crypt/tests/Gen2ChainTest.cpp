@@ -94,8 +94,8 @@ TEST(Gen2Chain, EveryTestEquipmentVerifiesUnderTheTestRoot) {
 TEST(Gen2Chain, WithoutTheTestRootNothingVerifies) {
     ScopedTestRegistry registry;
     registry.Store().DeleteValue(modCrypt::kSettingsKey, kTestRootCertificateSetting);
-    const auto result = VerifyGen2Chain(Pki().MemberStateCertificate(Equipment::Vu),
-                                        Pki().EquipmentCertificate(Equipment::Vu));
+    const auto result =
+        VerifyGen2Chain(Pki().MemberStateCertificate(Equipment::Vu), Pki().EquipmentCertificate(Equipment::Vu));
     EXPECT_FALSE(result.valid);
     EXPECT_EQ(result.root, Gen2Root::None);
     EXPECT_EQ(result.failed, "member-state certificate");
@@ -147,8 +147,8 @@ struct LinkedChain {
     static constexpr std::array<std::uint8_t, 8> kState{0x0D, 'D', ' ', ' ', 0x21, 0xFF, 0xFF, 0x01};
     Bytes link = Pki().Certify({EccParty::MemberStateCard, kNextRoot, 0x0D, EccParty::Root, kRoot});
     Bytes msca = Pki().Certify({EccParty::MemberStateVu, kState, 0x0E, EccParty::MemberStateCard, kNextRoot});
-    Bytes vu = Pki().Certify({EccParty::Vu, {0, 0, 0x10, 0x09, 0x01, 0x24, 0x06, 0x10}, 0x06, EccParty::MemberStateVu,
-                              kState});
+    Bytes vu = Pki().Certify(
+        {EccParty::Vu, {0, 0, 0x10, 0x09, 0x01, 0x24, 0x06, 0x10}, 0x06, EccParty::MemberStateVu, kState});
 };
 
 TEST(Gen2Chain, LinkCertificatesLeadToTheRoot) {
@@ -170,8 +170,8 @@ TEST(Gen2Chain, LinkCertificatesLeadToTheRoot) {
     EXPECT_EQ(broken.root, Gen2Root::None);
 
     // A link naming itself as its issuer ends instead of looping.
-    const Bytes loop = Pki().Certify({EccParty::MemberStateCard, LinkedChain::kNextRoot, 0x0D,
-                                      EccParty::MemberStateCard, LinkedChain::kNextRoot});
+    const Bytes loop = Pki().Certify(
+        {EccParty::MemberStateCard, LinkedChain::kNextRoot, 0x0D, EccParty::MemberStateCard, LinkedChain::kNextRoot});
     const ByteView loops[] = {loop};
     const auto looped = VerifyGen2Chain(chain.msca, chain.vu, loops);
     EXPECT_FALSE(looped.valid);
