@@ -31,7 +31,6 @@ const std::array<Curve, 6> kCurves{{
 
 using ParamBuilder = std::unique_ptr<OSSL_PARAM_BLD, openssl::Deleter<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
 using Params = std::unique_ptr<OSSL_PARAM, openssl::Deleter<OSSL_PARAM, OSSL_PARAM_free>>;
-using DigestContext = std::unique_ptr<EVP_MD_CTX, openssl::Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
 
 }  // namespace
 
@@ -92,7 +91,7 @@ bool Verify(EVP_PKEY* key, ByteView data, ByteView signature) {
     if (width == 0 || signature.size() != 2 * width) return false;
     const auto der = PlainToDer(signature);
     const EVP_MD* digest = DigestFor(key);
-    DigestContext context(EVP_MD_CTX_new());
+    openssl::DigestContext context(EVP_MD_CTX_new());
     return der && digest && context && EVP_DigestVerifyInit(context.get(), nullptr, digest, nullptr, key) == 1 &&
            EVP_DigestVerify(context.get(), der->data(), der->size(), data.data(), data.size()) == 1;
 }

@@ -89,21 +89,6 @@ Bytes PublicKeyContent(EVP_PKEY* key, const std::string& stem) {
     return content;
 }
 
-Bytes SignWith(EVP_PKEY* key, ByteView data) {
-    std::unique_ptr<EVP_MD_CTX, openssl::Deleter<EVP_MD_CTX, EVP_MD_CTX_free>> context(EVP_MD_CTX_new());
-    std::size_t size = 0;
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, ecc::DigestFor(key), nullptr, key) != 1 ||
-        EVP_DigestSign(context.get(), nullptr, &size, data.data(), data.size()) != 1)
-        Fail("cannot sign with an ECC test key");
-    Bytes der(size);
-    if (EVP_DigestSign(context.get(), der.data(), &size, data.data(), data.size()) != 1)
-        Fail("cannot sign with an ECC test key");
-    der.resize(size);
-    auto plain = ecc::DerToPlain(der, ecc::ScalarSize(key));
-    if (!plain) Fail("ECDSA signature out of range");
-    return *plain;
-}
-
 Bytes WriteCertificate(const EccTestPki::Fields& fields, EVP_PKEY* holderKey, EVP_PKEY* issuerKey) {
     Bytes authorisation(kTachographApplication.begin(), kTachographApplication.end());
     authorisation.push_back(fields.equipmentType);
@@ -118,13 +103,29 @@ Bytes WriteCertificate(const EccTestPki::Fields& fields, EVP_PKEY* holderKey, EV
     Bytes body;
     Append(body, 0x7F4E, content);
     Bytes signedCertificate = body;
-    Append(signedCertificate, 0x5F37, SignWith(issuerKey, body));
+    Append(signedCertificate, 0x5F37, EcdsaSign(issuerKey, body));
     Bytes certificate;
     Append(certificate, 0x7F21, signedCertificate);
     return certificate;
 }
 
 }  // namespace
+
+Bytes EcdsaSign(EVP_PKEY* key, ByteView data) {
+    openssl::DigestContext context(EVP_MD_CTX_new());
+    std::size_t size = 0;
+    if (!context || EVP_DigestSignInit(context.get(), nullptr, ecc::DigestFor(key), nullptr, key) != 1 ||
+        EVP_DigestSign(context.get(), nullptr, &size, data.data(), data.size()) != 1)
+        Fail("cannot sign with an ECC test key");
+    Bytes der(size);
+    if (EVP_DigestSign(context.get(), der.data(), &size, data.data(), data.size()) != 1)
+        Fail("cannot sign with an ECC test key");
+    der.resize(size);
+    auto plain = ecc::DerToPlain(der, ecc::ScalarSize(key));
+    if (!plain) Fail("ECDSA signature out of range");
+    return *plain;
+}
+
 
 EccTestPki::EccTestPki() {
     for (std::size_t i = 0; i < kRoles.size(); ++i)
@@ -156,7 +157,7 @@ const Bytes& EccTestPki::MemberStateCertificate(Equipment equipment) const {
 const Bytes& EccTestPki::EquipmentCertificate(Equipment equipment) const { return Certificate(PartyOf(equipment)); }
 
 Bytes EccTestPki::Sign(EccParty party, ByteView data) const {
-    return SignWith(holders_[IndexOf(party)].key.get(), data);
+    return EcdsaSign(holders_[IndexOf(party)].key.get(), data);
 }
 
 Bytes EccTestPki::Sign(Equipment equipment, ByteView data) const { return Sign(PartyOf(equipment), data); }

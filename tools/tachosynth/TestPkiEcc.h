@@ -34,6 +34,10 @@ inline constexpr std::array kAllEccParties{EccParty::Root,        EccParty::Memb
                                            EccParty::Vu,          EccParty::DriverCard,    EccParty::WorkshopCard,
                                            EccParty::ControlCard, EccParty::CompanyCard};
 
+// Plain r||s ECDSA signature of data with any EC private key, hashed with the
+// SHA-2 that fits its curve. Throws std::runtime_error if OpenSSL fails.
+Bytes EcdsaSign(EVP_PKEY* key, ByteView data);
+
 class EccTestPki {
 public:
     // The keys kept with the sources, parsed and certified once per process.

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "TestPkiEcc.h"
 #include "crypt/EccPublicKey.h"
 #include "crypt/EcdsaSignature.h"
 #include "crypt/OpenSslHandles.h"
@@ -35,17 +36,6 @@ KeyPair Generate(const Curve& curve) {
     return pair;
 }
 
-Bytes Sign(EVP_PKEY* key, ByteView data) {
-    std::unique_ptr<EVP_MD_CTX, openssl::Deleter<EVP_MD_CTX, EVP_MD_CTX_free>> context(EVP_MD_CTX_new());
-    std::size_t size = 0;
-    EXPECT_EQ(EVP_DigestSignInit(context.get(), nullptr, DigestFor(key), nullptr, key), 1);
-    EXPECT_EQ(EVP_DigestSign(context.get(), nullptr, &size, data.data(), data.size()), 1);
-    Bytes der(size);
-    EXPECT_EQ(EVP_DigestSign(context.get(), der.data(), &size, data.data(), data.size()), 1);
-    der.resize(size);
-    return DerToPlain(der, ScalarSize(key)).value();
-}
-
 class EcdsaOnEveryCurve : public testing::TestWithParam<Curve> {};
 
 TEST_P(EcdsaOnEveryCurve, VerifiesItsSignaturesAndNothingElse) {
@@ -53,7 +43,7 @@ TEST_P(EcdsaOnEveryCurve, VerifiesItsSignaturesAndNothingElse) {
     const auto pair = Generate(curve);
     ASSERT_NE(pair.publicKey, nullptr);
     const Bytes data{'s', 'i', 'g', 'n', 'e', 'd', ' ', 'd', 'a', 't', 'a'};
-    const Bytes signature = Sign(pair.privateKey.get(), data);
+    const Bytes signature = tachosynth::EcdsaSign(pair.privateKey.get(), data);
     ASSERT_EQ(signature.size(), 2 * curve.Bytes());
 
     EXPECT_TRUE(Verify(pair.publicKey.get(), data, signature));
