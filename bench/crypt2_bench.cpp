@@ -4,6 +4,8 @@
 // remembered).
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
+
 #include <numeric>
 #include <string>
 

@@ -52,7 +52,7 @@ public:
             testRoot_ = TestGen2Root();
             testRootRead_ = true;
         }
-        if (testRoot_ && Same(testRoot_->HolderReference(), reference)) return Anchor{&*testRoot_, Gen2Root::Test};
+        if (testRoot_ && Same(testRoot_->HolderReference(), reference)) return Anchor{testRoot_.get(), Gen2Root::Test};
         // Each level uses up one link: a cycle of links ends here.
         if (depth < links_.size()) {
             for (ByteView bytes : links_) {
@@ -106,7 +106,7 @@ private:
     std::span<const ByteView> links_;
     Gen2Verification& result_;
     bool testRootRead_ = false;
-    std::optional<EccCertificate> testRoot_;
+    Parsed testRoot_;
     std::vector<Parsed> keep_;  // link certificates anchors point into
 };
 
