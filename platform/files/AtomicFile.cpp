@@ -125,22 +125,15 @@ int FollowLinks(const std::filesystem::path& file, std::filesystem::path& target
     return ELOOP;
 }
 
-int ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
-    std::filesystem::path file;
-    if (int err = FollowLinks(path, file); err != 0) return err;
+int CreateTempBeside(const std::filesystem::path& file, std::filesystem::path& tmp) {
     RemoveStaleTemps(file);
-    std::filesystem::path tmp;
-    Fd fd(CreateTemp(file, tmp));
-    if (fd.get() < 0) {
-        return errno;
-    }
-    int err = WriteAll(fd.get(), content);
+    return CreateTemp(file, tmp);
+}
+
+int MoveIntoPlace(const std::filesystem::path& tmp, const std::filesystem::path& file) {
+    int err = 0;
     struct stat st {};
-    if (err == 0 && ::stat(file.c_str(), &st) == 0 && ::fchmod(fd.get(), st.st_mode & 07777) != 0) {
-        err = errno;
-    }
-    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
-    if (int closeErr = fd.Close(); err == 0) err = closeErr;
+    if (::stat(file.c_str(), &st) == 0 && ::chmod(tmp.c_str(), st.st_mode & 07777) != 0) err = errno;
     if (err == 0 && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
@@ -153,6 +146,24 @@ int ReplaceFileAtomically(const std::filesystem::path& path, std::string_view co
         ::fsync(dir.get());
     }
     return 0;
+}
+
+int ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+    std::filesystem::path file;
+    if (int err = FollowLinks(path, file); err != 0) return err;
+    std::filesystem::path tmp;
+    Fd fd(CreateTempBeside(file, tmp));
+    if (fd.get() < 0) {
+        return errno;
+    }
+    int err = WriteAll(fd.get(), content);
+    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
+    if (int closeErr = fd.Close(); err == 0) err = closeErr;
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        return err;
+    }
+    return MoveIntoPlace(tmp, file);
 }
 
 }  // namespace corvane::platform
