@@ -49,8 +49,8 @@ Element Reader::Expect(std::uint16_t tag, std::string_view name) {
         for (std::size_t i = 0; i < lengthBytes; ++i) size = size << 8 | data_[at++];
     }
     if (size > end_ - at)
-        Fail(element.offset, label + " states " + std::to_string(size) + " bytes, " + std::to_string(end_ - at) +
-                                 " remain");
+        Fail(element.offset,
+             label + " states " + std::to_string(size) + " bytes, " + std::to_string(end_ - at) + " remain");
     element.valueOffset = at;
     element.size = size;
     at_ = at + size;
@@ -60,8 +60,8 @@ Element Reader::Expect(std::uint16_t tag, std::string_view name) {
 Element Reader::Expect(std::uint16_t tag, std::string_view name, std::size_t size) {
     const Element element = Expect(tag, name);
     if (element.size != size)
-        Fail(element.offset, std::string(name) + " has " + std::to_string(element.size) + " bytes, not " +
-                                 std::to_string(size));
+        Fail(element.offset,
+             std::string(name) + " has " + std::to_string(element.size) + " bytes, not " + std::to_string(size));
     return element;
 }
 

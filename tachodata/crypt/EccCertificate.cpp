@@ -77,8 +77,7 @@ EccCertificate EccCertificate::Parse(ByteView bytes) {
     if (point.size == 0) Fail("empty public point");
     if (signature.size < kMinSignatureSize || signature.size > kMaxSignatureSize || signature.size % 2 != 0)
         Fail("signature of " + std::to_string(signature.size) + " bytes");
-    if (data.size() < kMinSize || data.size() > kMaxSize)
-        Fail(std::to_string(data.size()) + " bytes, not 204 to 341");
+    if (data.size() < kMinSize || data.size() > kMaxSize) Fail(std::to_string(data.size()) + " bytes, not 204 to 341");
 
     c.body_ = {body.offset, body.End() - body.offset};
     c.signature_ = {signature.valueOffset, signature.size};

@@ -57,14 +57,14 @@ public:
     ByteView Signature() const;
 
     std::uint8_t ProfileIdentifier() const { return profile_; }
-    ByteView AuthorityReference() const;    // CAR, 8 bytes
-    ByteView HolderAuthorisation() const;   // CHA, 7 bytes
-    std::uint8_t Equipment() const;         // EquipmentType: the last byte of the CHA
-    ByteView HolderReference() const;       // CHR, 8 bytes
-    ByteView DomainParameters() const;      // the curve's object identifier, DER content bytes
+    ByteView AuthorityReference() const;   // CAR, 8 bytes
+    ByteView HolderAuthorisation() const;  // CHA, 7 bytes
+    std::uint8_t Equipment() const;        // EquipmentType: the last byte of the CHA
+    ByteView HolderReference() const;      // CHR, 8 bytes
+    ByteView DomainParameters() const;     // the curve's object identifier, DER content bytes
     // "brainpoolP256r1", "prime256v1", ...; empty for an unknown identifier.
     std::string_view CurveName() const { return curve_; }
-    ByteView PublicPoint() const;           // 04 || x || y
+    ByteView PublicPoint() const;                                 // 04 || x || y
     std::uint32_t EffectiveDate() const { return effective_; }    // TimeReal, seconds since 1970
     std::uint32_t ExpirationDate() const { return expiration_; }  // TimeReal
 

@@ -31,7 +31,6 @@ const std::array<Curve, 6> kCurves{{
 
 using ParamBuilder = std::unique_ptr<OSSL_PARAM_BLD, openssl::Deleter<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
 using Params = std::unique_ptr<OSSL_PARAM, openssl::Deleter<OSSL_PARAM, OSSL_PARAM_free>>;
-using DigestContext = std::unique_ptr<EVP_MD_CTX, openssl::Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
 
 }  // namespace
 
@@ -70,8 +69,7 @@ std::shared_ptr<EVP_PKEY> PublicKey(const Curve& curve, ByteView point) {
     if (point.size() != 1 + 2 * curve.Bytes() || point[0] != 0x04) return nullptr;
     const std::string group(curve.name);
     ParamBuilder builder(OSSL_PARAM_BLD_new());
-    if (!builder ||
-        OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, group.c_str(), 0) != 1 ||
+    if (!builder || OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, group.c_str(), 0) != 1 ||
         OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size()) != 1)
         return nullptr;
     Params params(OSSL_PARAM_BLD_to_param(builder.get()));
@@ -93,7 +91,7 @@ bool Verify(EVP_PKEY* key, ByteView data, ByteView signature) {
     if (width == 0 || signature.size() != 2 * width) return false;
     const auto der = PlainToDer(signature);
     const EVP_MD* digest = DigestFor(key);
-    DigestContext context(EVP_MD_CTX_new());
+    openssl::DigestContext context(EVP_MD_CTX_new());
     return der && digest && context && EVP_DigestVerifyInit(context.get(), nullptr, digest, nullptr, key) == 1 &&
            EVP_DigestVerify(context.get(), der->data(), der->size(), data.data(), data.size()) == 1;
 }

@@ -13,9 +13,9 @@
 namespace VYTachoData::ecc {
 
 struct Curve {
-    std::string_view name;  // OpenSSL group name
-    ByteView oid;           // DER content bytes of the object identifier
-    std::size_t bits;       // field size
+    std::string_view name;                                // OpenSSL group name
+    ByteView oid;                                         // DER content bytes of the object identifier
+    std::size_t bits;                                     // field size
     std::size_t Bytes() const { return (bits + 7) / 8; }  // width of x, y, r and s
 };
 

@@ -46,12 +46,13 @@ public:
     };
 
     std::optional<Anchor> IssuerOf(ByteView reference, std::size_t depth = 0) {
-        if (Same(EuropeanGen2Root().HolderReference(), reference)) return Anchor{&EuropeanGen2Root(), Gen2Root::European};
+        if (Same(EuropeanGen2Root().HolderReference(), reference))
+            return Anchor{&EuropeanGen2Root(), Gen2Root::European};
         if (!testRootRead_) {
             testRoot_ = TestGen2Root();
             testRootRead_ = true;
         }
-        if (testRoot_ && Same(testRoot_->HolderReference(), reference)) return Anchor{&*testRoot_, Gen2Root::Test};
+        if (testRoot_ && Same(testRoot_->HolderReference(), reference)) return Anchor{testRoot_.get(), Gen2Root::Test};
         // Each level uses up one link: a cycle of links ends here.
         if (depth < links_.size()) {
             for (ByteView bytes : links_) {
@@ -64,7 +65,8 @@ public:
                 return Anchor{link.get(), above->root};
             }
         }
-        if (result_.failed.empty()) Fail(depth == 0 ? kMemberState : kLink, "unknown authority reference " + Hex(reference));
+        if (result_.failed.empty())
+            Fail(depth == 0 ? kMemberState : kLink, "unknown authority reference " + Hex(reference));
         return std::nullopt;
     }
 
@@ -104,7 +106,7 @@ private:
     std::span<const ByteView> links_;
     Gen2Verification& result_;
     bool testRootRead_ = false;
-    std::optional<EccCertificate> testRoot_;
+    Parsed testRoot_;
     std::vector<Parsed> keep_;  // link certificates anchors point into
 };
 
@@ -162,7 +164,8 @@ Gen2Verification VerifyGen2SignedData(ByteView msca, ByteView equipment, ByteVie
     if (result.valid && !VerifyGen2Signature(equipment, signedBytes, signature)) {
         result.valid = false;
         result.failed = "signature";
-        result.reason = "does not verify under the key of " + Hex(VerifiedCertificates::Instance().Parse(equipment)->HolderReference());
+        result.reason = "does not verify under the key of " +
+                        Hex(VerifiedCertificates::Instance().Parse(equipment)->HolderReference());
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "Gen2Roots.h"
 
 #include "Settings.h"
+#include "VerifiedCertificates.h"
 #include "Gen2Chain.h"
 #include "values/TachoError.h"
 #include "values/modConvert.h"
@@ -24,16 +25,16 @@ const EccCertificate& EuropeanGen2Root() {
     return root;
 }
 
-std::optional<EccCertificate> TestGen2Root() {
+std::shared_ptr<const EccCertificate> TestGen2Root() {
     const auto hex = modCrypt::detail::ReadSetting(kTestRootCertificateSetting);
-    if (!hex || hex->size() > 2 * EccCertificate::kMaxSize) return std::nullopt;
+    if (!hex || hex->size() > 2 * EccCertificate::kMaxSize) return nullptr;
     try {
-        auto root = EccCertificate::Parse(modConvert::HexToString(*hex));
-        if (SelfSigned(root)) return root;
+        auto root = detail::VerifiedCertificates::Instance().Parse(modConvert::HexToString(*hex));
+        if (SelfSigned(*root)) return root;
     } catch (const TachoError&) {
         // Malformed settings count as unset.
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 }  // namespace VYTachoData

@@ -2,7 +2,7 @@
 // The roots of second-generation chains: the European root certificate
 // compiled in from keys/ERCA-gen2-root-1.bin, and a test root certificate
 // from the settings value TestRootCertificate (hexadecimal).
-#include <optional>
+#include <memory>
 #include <string_view>
 
 #include "EccCertificate.h"
@@ -14,8 +14,8 @@ inline constexpr std::string_view kTestRootCertificateSetting = "TestRootCertifi
 
 // The embedded European root certificate (self-signed).
 const EccCertificate& EuropeanGen2Root();
-// The test root of the settings as they are now; nullopt when unset,
-// not hexadecimal or no certificate.
-std::optional<EccCertificate> TestGen2Root();
+// The test root of the settings as they are now; null when unset, not
+// hexadecimal, or no self-signed certificate. Parsed once per value.
+std::shared_ptr<const EccCertificate> TestGen2Root();
 
 }  // namespace VYTachoData

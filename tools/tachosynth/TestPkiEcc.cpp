@@ -79,8 +79,8 @@ Bytes PublicKeyContent(EVP_PKEY* key, const std::string& stem) {
     if (!curve) Fail(stem + ": curve " + group + " is not a tachograph curve");
     Bytes point(1 + 2 * curve->Bytes());
     std::size_t size = 0;
-    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(),
-                                        &size) != 1 ||
+    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(), &size) !=
+            1 ||
         size != point.size() || point[0] != 0x04)
         Fail(stem + ": cannot read the public point");
     Bytes content;
@@ -89,8 +89,30 @@ Bytes PublicKeyContent(EVP_PKEY* key, const std::string& stem) {
     return content;
 }
 
-Bytes SignWith(EVP_PKEY* key, ByteView data) {
-    std::unique_ptr<EVP_MD_CTX, openssl::Deleter<EVP_MD_CTX, EVP_MD_CTX_free>> context(EVP_MD_CTX_new());
+Bytes WriteCertificate(const EccTestPki::Fields& fields, EVP_PKEY* holderKey, EVP_PKEY* issuerKey) {
+    Bytes authorisation(kTachographApplication.begin(), kTachographApplication.end());
+    authorisation.push_back(fields.equipmentType);
+    Bytes content;
+    Append(content, 0x5F29, std::array<std::uint8_t, 1>{0x00});
+    Append(content, 0x42, fields.authorityReference);
+    Append(content, 0x5F4C, authorisation);
+    Append(content, 0x7F49, PublicKeyContent(holderKey, EccTestPki::FileStem(fields.holder)));
+    Append(content, 0x5F20, fields.holderReference);
+    Append(content, 0x5F25, kEffectiveDate);
+    Append(content, 0x5F24, kExpirationDate);
+    Bytes body;
+    Append(body, 0x7F4E, content);
+    Bytes signedCertificate = body;
+    Append(signedCertificate, 0x5F37, EcdsaSign(issuerKey, body));
+    Bytes certificate;
+    Append(certificate, 0x7F21, signedCertificate);
+    return certificate;
+}
+
+}  // namespace
+
+Bytes EcdsaSign(EVP_PKEY* key, ByteView data) {
+    openssl::DigestContext context(EVP_MD_CTX_new());
     std::size_t size = 0;
     if (!context || EVP_DigestSignInit(context.get(), nullptr, ecc::DigestFor(key), nullptr, key) != 1 ||
         EVP_DigestSign(context.get(), nullptr, &size, data.data(), data.size()) != 1)
@@ -104,36 +126,21 @@ Bytes SignWith(EVP_PKEY* key, ByteView data) {
     return *plain;
 }
 
-Bytes Certify(const Role& role, EVP_PKEY* holderKey, const Role& issuerRole, EVP_PKEY* issuerKey) {
-    Bytes authorisation(kTachographApplication.begin(), kTachographApplication.end());
-    authorisation.push_back(role.equipmentType);
-    Bytes content;
-    Append(content, 0x5F29, std::array<std::uint8_t, 1>{0x00});
-    Append(content, 0x42, issuerRole.holderReference);
-    Append(content, 0x5F4C, authorisation);
-    Append(content, 0x7F49, PublicKeyContent(holderKey, role.stem));
-    Append(content, 0x5F20, role.holderReference);
-    Append(content, 0x5F25, kEffectiveDate);
-    Append(content, 0x5F24, kExpirationDate);
-    Bytes body;
-    Append(body, 0x7F4E, content);
-    Bytes signedCertificate = body;
-    Append(signedCertificate, 0x5F37, SignWith(issuerKey, body));
-    Bytes certificate;
-    Append(certificate, 0x7F21, signedCertificate);
-    return certificate;
-}
-
-}  // namespace
 
 EccTestPki::EccTestPki() {
     for (std::size_t i = 0; i < kRoles.size(); ++i)
         holders_[i].key = ParsePem(detail::BuiltinKey(kRoles[i].stem), kRoles[i].stem);
     // kRoles lists every issuer before the parties it certifies.
     for (std::size_t i = 0; i < kRoles.size(); ++i) {
-        const std::size_t issuer = IndexOf(kRoles[i].issuer);
-        holders_[i].certificate = Certify(kRoles[i], holders_[i].key.get(), kRoles[issuer], holders_[issuer].key.get());
+        const Role& role = kRoles[i];
+        holders_[i].certificate = Certify({kAllEccParties[i], role.holderReference, role.equipmentType, role.issuer,
+                                           kRoles[IndexOf(role.issuer)].holderReference});
     }
+}
+
+Bytes EccTestPki::Certify(const Fields& fields) const {
+    return WriteCertificate(fields, holders_[IndexOf(fields.holder)].key.get(),
+                            holders_[IndexOf(fields.issuer)].key.get());
 }
 
 const EccTestPki& EccTestPki::Builtin() {
@@ -147,11 +154,11 @@ const Bytes& EccTestPki::MemberStateCertificate(Equipment equipment) const {
     return Certificate(kRoles[IndexOf(PartyOf(equipment))].issuer);
 }
 
-const Bytes& EccTestPki::EquipmentCertificate(Equipment equipment) const {
-    return Certificate(PartyOf(equipment));
-}
+const Bytes& EccTestPki::EquipmentCertificate(Equipment equipment) const { return Certificate(PartyOf(equipment)); }
 
-Bytes EccTestPki::Sign(EccParty party, ByteView data) const { return SignWith(holders_[IndexOf(party)].key.get(), data); }
+Bytes EccTestPki::Sign(EccParty party, ByteView data) const {
+    return EcdsaSign(holders_[IndexOf(party)].key.get(), data);
+}
 
 Bytes EccTestPki::Sign(Equipment equipment, ByteView data) const { return Sign(PartyOf(equipment), data); }
 

@@ -30,9 +30,13 @@
 namespace tachosynth {
 
 enum class EccParty { Root, MemberStateVu, MemberStateCard, Vu, DriverCard, WorkshopCard, ControlCard, CompanyCard };
-inline constexpr std::array kAllEccParties{EccParty::Root,       EccParty::MemberStateVu, EccParty::MemberStateCard,
-                                           EccParty::Vu,         EccParty::DriverCard,    EccParty::WorkshopCard,
+inline constexpr std::array kAllEccParties{EccParty::Root,        EccParty::MemberStateVu, EccParty::MemberStateCard,
+                                           EccParty::Vu,          EccParty::DriverCard,    EccParty::WorkshopCard,
                                            EccParty::ControlCard, EccParty::CompanyCard};
+
+// Plain r||s ECDSA signature of data with any EC private key, hashed with the
+// SHA-2 that fits its curve. Throws std::runtime_error if OpenSSL fails.
+Bytes EcdsaSign(EVP_PKEY* key, ByteView data);
 
 class EccTestPki {
 public:
@@ -49,6 +53,18 @@ public:
     // the SHA-2 that fits its curve. Throws std::runtime_error if OpenSSL fails.
     Bytes Sign(EccParty party, ByteView data) const;
     Bytes Sign(Equipment equipment, ByteView data) const;
+
+    // A certificate of any holder's key under any issuer's key, with the
+    // references and equipment type given: for link certificates and other
+    // chains built on purpose (the PKI's own certificates use the same writer).
+    struct Fields {
+        EccParty holder;
+        std::array<std::uint8_t, 8> holderReference;
+        std::uint8_t equipmentType;
+        EccParty issuer;
+        std::array<std::uint8_t, 8> authorityReference;
+    };
+    Bytes Certify(const Fields& fields) const;
 
     // Upper-case hexadecimal of the root certificate: the TestRootCertificate setting.
     std::string RootCertificateHex() const;
