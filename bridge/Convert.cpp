@@ -9,6 +9,7 @@
 #include "values/modConvert.h"
 #include "vu/BlockWalk.h"
 #include "vu/Vu.h"
+#include "vu2/BlockFraming.h"
 
 namespace VYBridge {
 namespace {
@@ -61,6 +62,7 @@ void Convert::setFile(ByteView source) {
     activityDays_.clear();
     cardData_.clear();
     cardSource_ = false;
+    gen2_.reset();
     info_ = std::make_shared<VYBridge::VYInfo>();
 
     const ContainerLayers layers = ReadContainerLayers(source);
@@ -74,6 +76,9 @@ void Convert::setFile(ByteView source) {
     if (layers.kind == PayloadKind::CardFile) {
         cardSource_ = true;
         cardData_.assign(layers.payload.begin(), layers.payload.end());
+    } else if (Gen2::IsGen2Blocks(layers.payload)) {
+        gen2_ = std::make_shared<const Gen2::VuDownload>(
+            Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(layers.payload))));
     } else {
         TrepSplit(layers.payload);
     }
@@ -102,6 +107,7 @@ std::vector<ByteView> Convert::Blocks() const {
 }
 
 Bytes Convert::GetEUVU() const {
+    if (gen2_) return gen2_->Data();
     Bytes out;
     for (ByteView block : Blocks()) Append(out, block);
     return out;
@@ -110,6 +116,7 @@ Bytes Convert::GetEUVU() const {
 Bytes Convert::GetEUCard() const { return IsBlank(cardData_) ? Bytes() : cardData_; }
 
 Bytes Convert::GetVeyraVU() {
+    if (gen2_) return Container(Gen2::Prefixed(*gen2_));
     Bytes payload;
     for (ByteView block : Blocks()) {
         AppendLong(payload, static_cast<std::int32_t>(block.size()));

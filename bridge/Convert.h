@@ -10,6 +10,7 @@
 
 #include "bridge/VYInfo.h"
 #include "values/Bytes.h"
+#include "vu2/VuDownload.h"
 
 namespace VYBridge {
 
@@ -29,7 +30,9 @@ public:
 
     // Reads the source. Decryption errors, errors of the information record's
     // Version and SecurityLevel, and of TrepSplit (321 for a block of another
-    // kind than TREP 01 to 05) reach the caller.
+    // kind than TREP 01 to 05) reach the caller. Second-generation downloads
+    // (plain or with block lengths) are decoded whole and kept as they are;
+    // their errors (321) reach the caller too.
     void setFile(ByteView source);
     // The converted output; rebuilt on every read.
     Bytes File();
@@ -70,6 +73,7 @@ private:
     Bytes overview_, eventsAndFaults_, detailedSpeed_, technicalData_;
     std::vector<Bytes> activityDays_;
     Bytes cardData_;
+    std::shared_ptr<const VYTachoData::Gen2::VuDownload> gen2_;
 };
 
 }  // namespace VYBridge

@@ -2,12 +2,16 @@
 // outcome to its return code.
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 #include "StickLink.h"
 #include "calls/CallFrame.h"
 #include "calls/SizeCheck.h"
 #include "exports/Global.h"
 #include "link/Text.h"
+#include "platform/files/AtomicFile.h"
 
 using namespace sticklink;
 
@@ -42,6 +46,34 @@ bool readToBuffer(LinkState& s, const char* flashName, char* buffer, unsigned ca
     return runTask(s, eRead, textWithNul(flashName)).succeeded;
 }
 
+// Runs read (0 or its error code) into a temporary file beside localFile and
+// moves that into place only when read succeeded: a name the stick does not
+// have, a broken transfer or a failed size check leave an existing file as
+// it was, and no partial file behind. A link at localFile is written through.
+int readIntoPlace(const char* localFile, const std::function<int(const char* path)>& read) {
+    std::filesystem::path target;
+    if (corvane::platform::FollowLinks(localFile, target) != 0) return -1;
+    // Devices and pipes are written as they are; only files are replaced.
+    std::error_code ec;
+    const auto type = std::filesystem::status(target, ec).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        return read(localFile);
+    }
+    std::filesystem::path tmp;
+    const int fd = corvane::platform::CreateTempBeside(target, tmp);
+    if (fd < 0) return -1;  // as a local file that cannot be opened
+    ::close(fd);
+    if (!fitsLocalPath(tmp.c_str())) {
+        ::unlink(tmp.c_str());
+        return -2;
+    }
+    if (const int result = read(tmp.c_str()); result != 0) {
+        ::unlink(tmp.c_str());
+        return result;
+    }
+    return corvane::platform::MoveIntoPlace(tmp, target) == 0 ? 0 : -1;
+}
+
 bool writeFromFile(LinkState& s, const char* flashName, const char* localFile) {
     setFileTransfer(s, localFile);
     return runTask(s, eWrite, textWithNul(flashName)).succeeded;
@@ -62,8 +94,10 @@ int _readFileOnFlash(const char* flashName, const char* localFile) {
     if (const int bad = checkFileArguments(flashName, localFile)) return bad;
     if (!fitsReadCheck(flashName)) return -1;
     LinkState& s = theLink();
-    return verifiedTransfer(s, "readFileOnFlash", readCheckName(flashName),
-                            [&] { return readToFile(s, flashName, localFile); });
+    return readIntoPlace(localFile, [&](const char* path) {
+        return verifiedTransfer(s, "readFileOnFlash", readCheckName(flashName),
+                                [&] { return readToFile(s, flashName, path); });
+    });
 }
 
 int _readFileOnFlashToBuffer(const char* flashName, char* buffer, unsigned capacity) {
@@ -76,7 +110,8 @@ int _readFileOnFlashToBuffer(const char* flashName, char* buffer, unsigned capac
 
 int _readFileOnFlashFast(const char* flashName, const char* localFile) {
     if (const int bad = checkFileArguments(flashName, localFile)) return bad;
-    return readToFile(theLink(), flashName, localFile) ? 0 : -1;
+    return readIntoPlace(localFile,
+                         [&](const char* path) { return readToFile(theLink(), flashName, path) ? 0 : -1; });
 }
 
 int _readFileOnFlashToBufferFast(const char* flashName, char* buffer, unsigned capacity) {

@@ -27,19 +27,9 @@ void cannotTransfer(LinkState& s, const char* verb) {
     s.state = eError;
 }
 
-bool countError(LinkState& s) {
-    if (++s.errorCnt >= kMaxTransferErrors) {
-        s.state = eError;
-        return false;
-    }
-    logFormat(s, "errorCnt=%d max=%d", s.errorCnt, kMaxTransferErrors);
-    return true;
-}
-
 }  // namespace
 
 void WriteTask::start(LinkState& s) const {
-    s.errorCnt = 0;
     s.task.writeSource = std::fopen(s.localPath, "rb");
     if (!s.task.writeSource) return cannotOpen(s);
     s.task.writeEnd = false;
@@ -53,9 +43,8 @@ void WriteTask::timedOut(LinkState& s, int result) const {
         s.state = eError;
         return;
     }
-    if (!countError(s)) return;
     sendNack(s);
-    recover(s);
+    if (s.state != eError) recover(s);
 }
 
 void WriteTask::decode(LinkState& s) const {
@@ -63,6 +52,7 @@ void WriteTask::decode(LinkState& s) const {
     logCommand(s);
     switch (receivedCommand(s)) {
         case eCmdAckn: {
+            progressed(s);
             const std::int32_t status = s.payload.length >= 4
                 ? static_cast<std::int32_t>(readBigEndian32(s.payload.bytes.data() + s.payload.length - 4))
                 : -1;
@@ -95,7 +85,6 @@ void WriteTask::decode(LinkState& s) const {
 void WriteTask::failed(LinkState& s) const { closeFile(s.task.writeSource); }
 
 void ReadTask::start(LinkState& s) const {
-    s.errorCnt = 0;
     if (s.fileMode) {
         s.task.readTarget = std::fopen(s.localPath, "wb");
         if (!s.task.readTarget) return cannotOpen(s);
@@ -125,20 +114,19 @@ void ReadTask::put(LinkState& s) const {
 }
 
 void ReadTask::timedOut(LinkState& s, int result) const {
-    if (!countError(s)) return;
     if (result == -2)
         sendNack(s);
     else
         resend(s);
-    recover(s);
+    if (s.state != eError) recover(s);
 }
 
 void ReadTask::decode(LinkState& s) const {
     if (extractData(s) != 0) return badFrame(s);
     logCommand(s);
-    s.errorCnt = 0;
     switch (receivedCommand(s)) {
         case eReadFileData: {
+            progressed(s);
             const auto data = s.payload.view();
             if (s.fileMode) {
                 if (std::fwrite(data.data(), 1, data.size(), s.task.readTarget) != data.size())
@@ -154,6 +142,7 @@ void ReadTask::decode(LinkState& s) const {
             break;
         }
         case eReadfileEnd:
+            progressed(s);
             s.task.readEnd = true;
             if (s.fileMode && s.task.readTarget) {
                 const bool written = std::fclose(s.task.readTarget) == 0;
@@ -163,13 +152,13 @@ void ReadTask::decode(LinkState& s) const {
             writeCmdData(s, eCmdAckn, {});
             break;
         case eCmdAckn:
+            progressed(s);
             writeCmdData(s, eCmdAckn, {});
             break;
         case eCmdNack:
-            break;  // resend
+            return resend(s);
         default:
-            writeCmdData(s, eCmdNack, {});
-            break;
+            return sendNack(s);
     }
     s.state = ePutOuterData;
 }

@@ -33,11 +33,14 @@ int taskStep(LinkState& s, const Task& task);
 // the task ends: 0 go on, 1 succeeded, -1 failed.
 int runComStep(LinkState& s);
 
-// Reactions shared by the tasks.
-void recover(LinkState& s);    // close, wait 100 ms, open again
-void resend(LinkState& s);     // send the transmit frame again unchanged
-void sendNack(LinkState& s);   // answer with eCmdNack
-void badFrame(LinkState& s);   // recover, then NACK
+// Reactions shared by the tasks. resend, sendNack and badFrame each count a
+// failed exchange: the task fails (eError) once kMaxTransferErrors have
+// failed in a row. The count starts at each task start and again at progressed.
+void recover(LinkState& s);     // close, wait 100 ms, open again
+void resend(LinkState& s);      // send the transmit frame again unchanged
+void sendNack(LinkState& s);    // answer with eCmdNack
+void badFrame(LinkState& s);    // recover, then NACK
+void progressed(LinkState& s);  // an answer moved the task on
 void logCommand(LinkState& s);
 // The task fails with the value FF FF FF FF.
 void failWithAllOnes(LinkState& s);

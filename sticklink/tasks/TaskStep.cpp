@@ -2,9 +2,31 @@
 
 #include "link/DebugLog.h"
 #include "tasks/Task.h"
+#include "tasks/Tasks.h"
 #include "transport/Transport.h"
 
 namespace sticklink {
+namespace {
+
+// Counts one failed exchange. After kMaxTransferErrors in a row the task
+// fails: a stick that answers every request with NACK or a broken frame must
+// not hold the caller forever.
+bool countFailure(LinkState& s) {
+    if (++s.errorCnt >= kMaxTransferErrors) {
+        logFormat(s, "errorCnt=%d max=%d: giving up", s.errorCnt, kMaxTransferErrors);
+        s.state = eError;
+        return false;
+    }
+    logFormat(s, "errorCnt=%d max=%d", s.errorCnt, kMaxTransferErrors);
+    return true;
+}
+
+void queueNack(LinkState& s) {
+    writeCmdData(s, eCmdNack, {});
+    s.state = ePutOuterData;
+}
+
+}  // namespace
 
 void Task::put(LinkState& s) const {
     putOuterData(s);
@@ -22,6 +44,7 @@ int taskStep(LinkState& s, const Task& task) {
     s.timeoutSeconds = task.timeoutSeconds();
     switch (s.state) {
         case eStart:
+            s.errorCnt = 0;
             task.start(s);
             return 0;
         case ePutOuterData:
@@ -70,18 +93,21 @@ void recover(LinkState& s) {
     openStickDevice(s);
 }
 
-void resend(LinkState& s) { s.state = ePutOuterData; }
+void resend(LinkState& s) {
+    if (countFailure(s)) s.state = ePutOuterData;
+}
 
 void sendNack(LinkState& s) {
-    writeCmdData(s, eCmdNack, {});
-    s.state = ePutOuterData;
+    if (countFailure(s)) queueNack(s);
 }
 
 void badFrame(LinkState& s) {
     recover(s);
     logLine(s, "eError received");
-    sendNack(s);
+    if (countFailure(s)) queueNack(s);
 }
+
+void progressed(LinkState& s) { s.errorCnt = 0; }
 
 void logCommand(LinkState& s) { logLine(s, commandLogText(receivedCommand(s))); }
 

@@ -100,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // NACK from the stick: the request again; an unexpected command: our NACK.
                       DirFailure{"StickNackRepeatsRequest", "1:nack", 0, 3},
                       DirFailure{"UnexpectedCommandIsNacked", "1:cmd=6", 0, 3},
-                      DirFailure{"StatusInEndMarker", "2:payload=23232300000009", -9991, 2}),
+                      DirFailure{"StatusInEndMarker", "2:payload=23232300000009", -9991, 2},
+                      // A stick that never answers usably: bounded retries, then the error.
+                      DirFailure{"StickThatAlwaysNacksIsGivenUp", "1+:nack", -2, 10},
+                      DirFailure{"StickWithBadCrcForeverIsGivenUp", "1+:crc", -2, 10},
+                      DirFailure{"StickAnsweringGarbageIsGivenUp", "1+:cmd=6", -2, 10}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

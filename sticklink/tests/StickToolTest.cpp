@@ -6,12 +6,12 @@ namespace {
 
 class StickLinkTool : public StickLinkSim {
 protected:
-    ProgramResult Tool(std::vector<std::string> args) {
+    ProgramResult Tool(std::vector<std::string> args, const std::string& faults = "") {
         args.insert(args.begin(), STICKTOOL_PATH);
         return RunProgram(args, {{"STICKLINK_DEVICE", "sim"},
                                  {"STICKLINK_SIM_DIR", FlashDir().string()},
                                  {"STICKLINK_SIM_DEVICES", "2"},
-                                 {"STICKLINK_SIM_FAULTS", ""},
+                                 {"STICKLINK_SIM_FAULTS", faults},
                                  {"STICKLINK_SIM_ID", ""},
                                  {"STICKLINK_SIM_FREQ", ""},
                                  {"STICKLINK_SIM_TRACE", ""}});
@@ -38,6 +38,27 @@ TEST_F(StickLinkTool, ReportsFailuresInWords) {
     EXPECT_EQ(Tool({"board", "0", "1", "on"}).output, "board: failed: channel must be 0, 2 or 4 (-2)\n");
     EXPECT_EQ(Tool({"board", "0", "2", "blink2"}).output, "board: ok\n");
     EXPECT_EQ(Tool({"-d", "5", "serial"}).output, "serial: failed: device 5 not available\n");
+}
+
+// A stick that never answers usably ends each command with its error.
+TEST_F(StickLinkTool, BrokenStickEndsWithAnError) {
+    PutFlashFile("A", "data");
+    for (const char* faults : {"1+:nack", "1+:crc", "1+:noise"}) {
+        SCOPED_TRACE(faults);
+        const ProgramResult dir = Tool({"dir"}, faults);
+        EXPECT_EQ(dir.exitCode, 1);
+        EXPECT_EQ(dir.output, "dir: failed: the directory could not be read (-2)\n");
+        WriteLocal("out.txt", "kept");
+        EXPECT_EQ(Tool({"get", "A", Path("out.txt").string()}, faults).exitCode, 1);
+        EXPECT_EQ(ReadLocal("out.txt"), "kept");
+    }
+}
+
+TEST_F(StickLinkTool, GetOfAMissingNameKeepsTheLocalFile) {
+    WriteLocal("out.txt", "kept");
+    const ProgramResult get = Tool({"get", "NONE", Path("out.txt").string()});
+    EXPECT_EQ(get.exitCode, 1);
+    EXPECT_EQ(ReadLocal("out.txt"), "kept");
 }
 
 TEST_F(StickLinkTool, ShowsDevicesAndStickValues) {

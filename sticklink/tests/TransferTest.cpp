@@ -106,7 +106,8 @@ TEST_P(WriteRetries, SurviveNineIncompleteAnswersInAll) {
 // Frame 2 is the data block; each incomplete answer is followed by our NACK (frames 3, 4, ...).
 INSTANTIATE_TEST_SUITE_P(StickLink, WriteRetries,
                          ::testing::Values(WriteTimeouts{"2-10:partial", 0}, WriteTimeouts{"2-11:partial", -1},
-                                           WriteTimeouts{"2:silent", -1}, WriteTimeouts{"1-12:crc", 0}));
+                                           WriteTimeouts{"2:silent", -1}, WriteTimeouts{"1-9:crc", 0},
+                                           WriteTimeouts{"1-10:crc", -1}));
 
 TEST_F(StickLinkSim, ReadsAFileVerified) {
     const std::string data = randomBytes(3000);
@@ -194,6 +195,53 @@ TEST_F(StickLinkSim, OverlongNamesAndPathsAreRefusedWithoutContact) {
     // The size check of a verified read compares at most 127 characters.
     EXPECT_EQ(lib()->readFileOnFlashToBuffer(Repeat('C', 128).c_str(), buffer, sizeof buffer), -1);
     EXPECT_FALSE(TouchedDevice());
+}
+
+struct FailedRead {
+    const char* name;
+    const char* flashName;
+    const char* faults;
+    bool fastFails;  // a fast read of a missing name reads an empty file
+};
+
+// A read that fails leaves the local file as it was and no partial or
+// temporary file beside it, verified or fast.
+class FailedReadKeepsTheLocalFile : public StickLinkSim, public ::testing::WithParamInterface<FailedRead> {};
+
+TEST_P(FailedReadKeepsTheLocalFile, AndLeavesNothingBehind) {
+    PutFlashFile("DATA", randomBytes(5000));
+    LoadWithFaults(GetParam().faults);
+    for (const bool verified : {true, false}) {
+        if (!verified && !GetParam().fastFails) continue;
+        SCOPED_TRACE(verified ? "verified" : "fast");
+        WriteLocal("out", "kept");
+        const std::string out = Path("out").string();
+        const int result = verified ? lib()->readFileOnFlash(GetParam().flashName, out.c_str())
+                                    : lib()->readFileOnFlashFast(GetParam().flashName, out.c_str());
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(ReadLocal("out"), "kept");
+        EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+        for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StickLink, FailedReadKeepsTheLocalFile,
+                         ::testing::Values(FailedRead{"NameNotOnTheStick", "NOPE", "", false},
+                                           FailedRead{"TransferBreaksOff", "DATA", "3+:silent", true},
+                                           FailedRead{"StickAlwaysNacks", "DATA", "2+:nack", true},
+                                           FailedRead{"BadCrcForever", "DATA", "2+:crc", true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(StickLinkSim, ReadReplacesTheLocalFileKeepingItsPermissions) {
+    const std::string data = randomBytes(3000);
+    PutFlashFile("DATA", data);
+    WriteLocal("out", "old");
+    std::filesystem::permissions(Path("out"), std::filesystem::perms(0640));
+    Load();
+    EXPECT_EQ(lib()->readFileOnFlash("DATA", Path("out").c_str()), 0);
+    EXPECT_EQ(ReadLocal("out"), data);
+    EXPECT_EQ(std::filesystem::status(Path("out")).permissions(), std::filesystem::perms(0640));
 }
 
 }  // namespace

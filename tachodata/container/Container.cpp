@@ -2,6 +2,8 @@
 
 #include "container/ContainerLayers.h"
 #include "values/Make.h"
+#include "vu2/BlockFraming.h"
+#include "vu2/VuValidation.h"
 
 namespace VYTachoData {
 
@@ -15,6 +17,12 @@ void Container::setFile(ByteView file) {
         card_ = Make<VYTachoData::Card>();
         card_->setValue(layers.payload);
         certificateType_ = card_->CertificateType();
+    } else if (Gen2::IsGen2Blocks(layers.payload)) {
+        vu2_ = std::make_shared<const Gen2::VuDownload>(
+            Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(layers.payload))));
+        // As for the first generation: -1 European root, 1 test root, 0 none.
+        const Gen2Root root = Gen2::Validate(*vu2_).front().result.root;
+        certificateType_ = root == Gen2Root::European ? -1 : root == Gen2Root::Test ? 1 : 0;
     } else {
         vu_ = Make<VYTachoData::Vu>();
         vu_->setValue(layers.payload);

@@ -8,6 +8,7 @@
 #include "container/VYInfo.h"
 #include "values/Bytes.h"
 #include "vu/Vu.h"
+#include "vu2/VuDownload.h"
 
 namespace VYTachoData {
 
@@ -25,6 +26,8 @@ public:
     std::shared_ptr<VYTachoData::Vu> Vu() const { return vu_; }
     // Null for VU payloads.
     std::shared_ptr<VYTachoData::Card> Card() const { return card_; }
+    // A second-generation VU payload (either version); Vu() is then null.
+    std::shared_ptr<const Gen2::VuDownload> Vu2() const { return vu2_; }
     // CertificateType of the payload's decoder, once it decoded without error.
     std::int32_t CertificateType() const { return certificateType_; }
 
@@ -32,6 +35,7 @@ private:
     std::shared_ptr<VYTachoData::VYInfo> info_;
     std::shared_ptr<VYTachoData::Vu> vu_;
     std::shared_ptr<VYTachoData::Card> card_;
+    std::shared_ptr<const Gen2::VuDownload> vu2_;
     std::int32_t certificateType_ = 0;
 };
 

@@ -3,12 +3,17 @@
 #include <charconv>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 #include "DumpContainer.h"
 #include "DumpSummary.h"
 #include "DumpVu.h"
+#include "DumpVu2.h"
 #include "InputFile.h"
 #include "crypt/modCrypt.h"
+#include "filekind/FileKind.h"
+#include "records/RecordError.h"
+#include "vu2/BlockFraming.h"
 
 namespace tachodump {
 namespace {
@@ -105,6 +110,17 @@ int DumpVuFile(const Options& o, const Bytes& data) {
     return Show(o, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
 }
 
+int DumpVu2File(const Options& o, const Bytes& data) {
+    std::unique_ptr<Gen2::VuDownload> download;
+    try {
+        download = std::make_unique<Gen2::VuDownload>(
+            Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(data))));
+    } catch (const records::RecordError& e) {
+        return Fail(o, e, e.Offset(), "");
+    }
+    return Show(o, SummaryOf(*download), false, [&](DumpContext& c) { PutVu2(c.out, *download, c.language); });
+}
+
 }  // namespace
 
 int RunDump(const std::vector<std::string>& args) {
@@ -123,7 +139,14 @@ int RunDump(const std::vector<std::string>& args) {
     }
     try {
         const Bytes data = ReadInput(o.file, o.maxSize);
-        return IsCardOrContainer(data) ? DumpCardOrContainer(o, data) : DumpVuFile(o, data);
+        switch (KindOfFile(data)) {
+            case FileKind::Container:
+            case FileKind::CardFile: return DumpCardOrContainer(o, data);
+            case FileKind::VuGen2:
+            case FileKind::VuGen2V2: return DumpVu2File(o, data);
+            case FileKind::VuGen1: break;
+        }
+        return DumpVuFile(o, data);
     } catch (const std::exception& e) {
         // InputError and anything the walk did not expect: a message, never an abort.
         std::cerr << "tachodump: " << o.file << ": " << e.what() << "\n";

@@ -2,6 +2,7 @@
 
 #include "DumpCard.h"
 #include "DumpVu.h"
+#include "DumpVu2.h"
 #include "container/Container.h"
 #include "container/ContainerLayers.h"
 
@@ -36,10 +37,7 @@ void DumpContainer(DumpContext& c, const Container& container) {
     if (container.VYInfo()) PutInfo(c, *container.VYInfo());
     if (container.Card()) DumpCard(c, *container.Card());
     if (container.Vu()) DumpVu(c, *container.Vu());
-}
-
-bool IsCardOrContainer(ByteView data) {
-    return StartsWithLayer(data) || PayloadKindOf(data) == PayloadKind::CardFile;
+    if (container.Vu2()) PutVu2(c.out, *container.Vu2(), c.language);
 }
 
 }  // namespace tachodump

@@ -7,9 +7,6 @@
 
 namespace tachodump {
 
-// True for a card file or a container with an encryption or information layer.
-bool IsCardOrContainer(VYTachoData::ByteView data);
-
 void DumpContainer(DumpContext& c, const VYTachoData::Container& container);
 
 }  // namespace tachodump

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DumpCard.h"
+#include "DumpVu2.h"
 
 namespace tachodump {
 
@@ -52,9 +53,16 @@ Summary SummaryOf(const Card& card) {
     return s;
 }
 
+Summary SummaryOf(const Gen2::VuDownload& download) {
+    Summary s{Vu2Validations(download), "none", {}, "VU"};
+    if (s.blocks.empty()) s.unsignedReason = "no signatures";
+    return s;
+}
+
 Summary SummaryOf(const Container& container) {
     if (container.Card()) return SummaryOf(*container.Card());
     if (container.Vu()) return SummaryOf(*container.Vu());
+    if (container.Vu2()) return SummaryOf(*container.Vu2());
     return Summary{{}, "none", "no signatures", {}};
 }
 
@@ -62,6 +70,7 @@ void PutSummary(TreeWriter& out, bool json, const Summary& summary) {
     using VYTachoData::modCrypt::SignatureStep;
     const auto failed = [&](const BlockValidation& line) -> std::string {
         if (line.valid) return {};
+        if (!line.reason.empty()) return line.reason;
         if (!line.carriesSignature) return "signature missing";
         switch (line.failed) {
             case SignatureStep::MemberStateCertificate: return "member-state certificate failed";
@@ -71,6 +80,9 @@ void PutSummary(TreeWriter& out, bool json, const Summary& summary) {
         }
         return {};
     };
+    const auto CertificateOf = [&](const BlockValidation& line) -> const std::string& {
+        return line.certificate.empty() ? summary.certificate : line.certificate;
+    };
     if (!json) {
         if (!summary.unsignedReason.empty()) {
             out.Text("Validation", "unsigned (" + summary.unsignedReason + ")");
@@ -79,7 +91,7 @@ void PutSummary(TreeWriter& out, bool json, const Summary& summary) {
         out.Begin("Validation");
         for (const auto& line : summary.blocks) {
             const std::string why = failed(line);
-            out.Text(line.block, (line.valid ? "valid " : "INVALID ") + summary.certificate + (why.empty() ? "" : ", " + why));
+            out.Text(line.block, (line.valid ? "valid " : "INVALID ") + CertificateOf(line) + (why.empty() ? "" : ", " + why));
         }
         out.End();
         return;
@@ -90,7 +102,7 @@ void PutSummary(TreeWriter& out, bool json, const Summary& summary) {
             out.Begin("");
             out.Text("Block", line.block);
             out.Boolean("Valid", line.valid);
-            out.Text("Certificate", summary.certificate);
+            out.Text("Certificate", CertificateOf(line));
             if (const std::string why = failed(line); !why.empty()) out.Text("Failed", why);
             out.End();
         }

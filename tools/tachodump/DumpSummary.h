@@ -9,6 +9,7 @@
 #include "card/Card.h"
 #include "container/Container.h"
 #include "vu/Vu.h"
+#include "vu2/VuDownload.h"
 
 namespace tachodump {
 
@@ -27,6 +28,7 @@ struct Summary {
 
 Summary SummaryOf(const VYTachoData::Vu& vu);
 Summary SummaryOf(const VYTachoData::Card& card);
+Summary SummaryOf(const VYTachoData::Gen2::VuDownload& download);
 // The summary of the container's payload.
 Summary SummaryOf(const VYTachoData::Container& container);
 

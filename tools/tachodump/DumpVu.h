@@ -18,6 +18,10 @@ struct BlockValidation {
     // False for a block whose signature did not come with the data (cut off).
     bool carriesSignature = true;
     VYTachoData::modCrypt::SignatureStep failed = VYTachoData::modCrypt::SignatureStep::None;
+    // Second-generation lines name their own root and what failed; empty:
+    // the summary's certificate word and the step above.
+    std::string certificate = {};
+    std::string reason = {};
 };
 std::vector<BlockValidation> VuValidations(const VYTachoData::Vu& vu);
 
