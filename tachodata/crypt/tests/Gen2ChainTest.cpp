@@ -48,7 +48,7 @@ TEST_P(RealMemberState, VerifiesUnderTheEuropeanRootAndFailsWithAnyBodyByteChang
     ASSERT_GE(msca.size(), EccCertificate::kMinSize);
     EXPECT_TRUE(VerifiesUnder(EuropeanGen2Root(), msca));
     const auto parsed = EccCertificate::Parse(msca);
-    const std::size_t begin = parsed.Body().data() - msca.data();
+    const std::size_t begin = static_cast<std::size_t>(parsed.Body().data() - parsed.Encoded().data());
     for (std::size_t at = begin; at < begin + parsed.Body().size(); ++at)
         EXPECT_FALSE(VerifiesUnder(EuropeanGen2Root(), Flipped(msca, at))) << "byte " << at;
     // And in the signature.
