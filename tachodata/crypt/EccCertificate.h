@@ -59,7 +59,7 @@ public:
     std::uint8_t ProfileIdentifier() const { return profile_; }
     ByteView AuthorityReference() const;    // CAR, 8 bytes
     ByteView HolderAuthorisation() const;   // CHA, 7 bytes
-    std::uint8_t EquipmentType() const;     // last byte of the CHA
+    std::uint8_t Equipment() const;         // EquipmentType: the last byte of the CHA
     ByteView HolderReference() const;       // CHR, 8 bytes
     ByteView DomainParameters() const;      // the curve's object identifier, DER content bytes
     // "brainpoolP256r1", "prime256v1", ...; empty for an unknown identifier.

@@ -29,6 +29,11 @@ const Curve* CurveByName(std::string_view name);
 // the point has the wrong size or is not on the curve.
 std::shared_ptr<EVP_PKEY> PublicKey(const Curve& curve, ByteView point);
 
+// The SHA-2 that fits the key's curve (fetched once); null for a key that is no EC key.
+const EVP_MD* DigestFor(EVP_PKEY* key);
+// Bytes of r and of s for the key's curve; 0 for a key that is no EC key.
+std::size_t ScalarSize(EVP_PKEY* key);
+
 // True when signature (r||s, each as wide as the key's curve) is a valid
 // ECDSA signature of data under key. Never throws; any malformed input is false.
 bool Verify(EVP_PKEY* key, ByteView data, ByteView signature);
