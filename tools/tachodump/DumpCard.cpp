@@ -1,5 +1,6 @@
 #include "DumpCard.h"
 
+#include "DumpCardG2.h"
 #include "DumpRecords.h"
 
 #include <string_view>
@@ -77,6 +78,8 @@ void PutIdentification(DumpContext& c, const CardEF& ef) {
     }
 }
 
+}  // namespace
+
 void PutActivityRecord(DumpContext& c, const CardActivityDailyRecord& d) {
     Put(c, "ActivityRecordDate", d.ActivityRecordDate());
     c.out.Text("ActivityDailyPresenceCounter", d.ActivityDailyPresenceCounter()->Counter()->ToString());
@@ -89,6 +92,8 @@ void PutActivityRecord(DumpContext& c, const CardActivityDailyRecord& d) {
         c.out.Text("TimeOfChange", a.TimeOfChange()->ToString("hh:nn"));
     });
 }
+
+namespace {
 
 // The contents of one EF, by its FID.
 void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
@@ -293,16 +298,20 @@ void DumpCard(DumpContext& c, const Card& card) {
         c.out.End();
     }
     c.out.Code("CertificateType", card.CertificateType(), CertificateTypeName(card.CertificateType()));
+    if (card.TachographG2()) DumpCardG2(c, *card.TachographG2());
     c.out.End();
 }
 
 std::vector<BlockValidation> CardValidations(const Card& card) {
     std::vector<BlockValidation> lines;
-    const auto object = ObjectOf(card).second;
-    if (!object) return lines;
-    for (const auto& [name, fid] : EFsOf(card))
-        if (const auto ef = object->EF(fid); ef && !ef->Signature()->Value().empty())
-            lines.push_back({std::string(name), ef->Validation()});
+    if (const auto object = ObjectOf(card).second)
+        for (const auto& [name, fid] : EFsOf(card))
+            if (const auto ef = object->EF(fid); ef && !ef->Signature()->Value().empty())
+                lines.push_back({std::string(name), ef->Validation()});
+    if (card.TachographG2()) {
+        const auto second = CardG2Validations(*card.TachographG2());
+        lines.insert(lines.end(), second.begin(), second.end());
+    }
     return lines;
 }
 

@@ -9,7 +9,10 @@
 namespace tachodump {
 
 void DumpCard(DumpContext& c, const VYTachoData::Card& card);
-// One line per EF that came with a signature, named after its property.
+// One day of driver activity; both generations keep the same day records.
+void PutActivityRecord(DumpContext& c, const VYTachoData::CardActivityDailyRecord& d);
+// One line per EF that came with a signature, named after its property; then
+// the lines of the second-generation application.
 std::vector<BlockValidation> CardValidations(const VYTachoData::Card& card);
 
 }  // namespace tachodump

@@ -75,7 +75,9 @@ int DumpCardOrContainer(const Bytes& data, const std::string& file, bool json, c
         nlohmann::ordered_json document = out.Result();
         auto& summary = document["Validation"] = nlohmann::ordered_json::array();
         for (const auto& line : lines)
-            summary.push_back({{"Block", line.block}, {"Valid", line.valid}, {"Certificate", certificate}});
+            summary.push_back({{"Block", line.block},
+                               {"Valid", line.valid},
+                               {"Certificate", line.certificate.empty() ? certificate : line.certificate}});
         std::cout << document.dump(2) << "\n";
     } else {
         TextTreeWriter out(std::cout);
@@ -83,7 +85,8 @@ int DumpCardOrContainer(const Bytes& data, const std::string& file, bool json, c
         PutContainer(c, container);
         std::cout << "Validation:\n";
         for (const auto& line : lines)
-            std::cout << "  " << line.block << ": " << (line.valid ? "valid" : "INVALID") << " " << certificate << "\n";
+            std::cout << "  " << line.block << ": " << (line.valid ? "valid" : "INVALID") << " "
+                      << (line.certificate.empty() ? certificate : line.certificate) << "\n";
     }
     bool allValid = true;
     for (const auto& line : lines) allValid = allValid && line.valid;

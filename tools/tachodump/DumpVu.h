@@ -15,6 +15,7 @@ void DumpVu(DumpContext& c, const VYTachoData::Vu& vu);
 struct BlockValidation {
     std::string block;
     bool valid;
+    std::string certificate = {};  // the root of this line when entries differ; empty: the file's
 };
 std::vector<BlockValidation> VuValidations(const VYTachoData::Vu& vu);
 

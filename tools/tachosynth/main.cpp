@@ -21,7 +21,9 @@ constexpr Command kCommands[] = {
            "     [--conditions N] [--events N] [--faults N] [--calibrations N] [--speed-blocks N]\n"
            "     [--no-manufacturer] [--prefixed]  write a signed synthetic VU download", tachosynth::RunVu},
     {"card", "card -o FILE [--pki DIR] [--type driver|workshop|control|company] [--seed S] [--no-wrap]\n"
-             "     [--overstated-lengths]  write a signed synthetic card file", tachosynth::RunCard},
+             "     [--overstated-lengths] [--gen 1|2 [--card-version 1|2] [--gen2-only]]\n"
+             "     write a signed synthetic card file (--gen 2: with the second-generation application)",
+     tachosynth::RunCard},
 };
 
 int Usage() {
