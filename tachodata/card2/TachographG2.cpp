@@ -18,6 +18,17 @@ std::string Where(std::uint16_t fid, std::size_t offset) {
     return text;
 }
 
+// The head's pointer to the newest record of a cyclic list.
+std::optional<std::size_t> NewestPointer(const CardG2EF& ef) {
+    if (!ef.head) return std::nullopt;
+    std::optional<std::size_t> newest;
+    ef.head->ForEachField([&](const records::Field& field) {
+        if (field.Name().ends_with("PointerNewestRecord") && field.Present())
+            newest = static_cast<std::size_t>(field.Value());
+    });
+    return newest;
+}
+
 }  // namespace
 
 const CardG2EF* TachographG2::EF(std::uint16_t fid) const {
@@ -66,6 +77,8 @@ void TachographG2::Decode(CardG2EF& ef) {
         ef.items.reserve((data.size() - headSize) / item->size);
         for (std::size_t at = headSize; at < data.size(); at += item->size)
             ef.items.emplace_back(item, data.subspan(at, item->size), ef.bytes);
+        if (const auto newest = NewestPointer(ef); newest && *newest < ef.items.size())
+            std::rotate(ef.items.begin(), ef.items.begin() + static_cast<std::ptrdiff_t>(*newest + 1), ef.items.end());
     }
     if (ef.fid == CardG2Fid::ApplicationIdentification) {
         if (data.size() >= 3) structureVersion_ = static_cast<std::uint16_t>(data[1] << 8 | data[2]);

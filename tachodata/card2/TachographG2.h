@@ -30,7 +30,9 @@ struct CardG2EF {
     Bytes signature;                       // empty when the download carried none
     // Set for each EF that came with a signature (when signature checks are on).
     Gen2Verification verification;
-    // The fixed part (the whole data when kept raw), then the list's records.
+    // The fixed part (the whole data when kept raw), then the list's records;
+    // those of a cyclic list oldest first: from the slot after the newest
+    // pointer on, so unused slots (all zero) come first until the list wraps.
     std::optional<records::Record> head;
     std::vector<records::Record> items;
 

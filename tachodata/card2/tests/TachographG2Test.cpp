@@ -96,8 +96,15 @@ TEST_F(TachographG2Test, RecordsReadAsWritten) {
     ASSERT_TRUE(g2->CardDriverActivity());
     EXPECT_EQ(g2->CardDriverActivity()->Count(), card.DriverCard()->CardDriverActivity()->Count());
     EXPECT_EQ(g2->CardDriverActivity()->Count(), static_cast<int>(synth.FirstGeneration().ActivityDays().size()));
-    // Wrapped lists: the newest record lies before the end of the list.
+    // Wrapped lists come oldest first: the newest pointer lies inside the list.
     EXPECT_LT((*vehicles->head)["vehiclePointerNewestRecord"].Value(), 199);
+    // Their first fields (odometer, time stamps) grow record by record.
+    for (const std::uint16_t fid : {CardG2Fid::VehiclesUsed, CardG2Fid::GnssPlaces, CardG2Fid::LoadUnloadOperations}) {
+        const auto& items = g2->EF(fid)->items;
+        const std::string_view first = items[0].Decl()->fields[0].name;
+        for (std::size_t i = 1; i < items.size(); ++i)
+            EXPECT_LT(items[i - 1][first].Value(), items[i][first].Value()) << std::hex << fid << " " << std::dec << i;
+    }
 }
 
 TEST_F(TachographG2Test, FileWithOnlyTheSecondGenerationDecodes) {

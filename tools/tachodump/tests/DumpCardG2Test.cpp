@@ -98,9 +98,17 @@ TEST_F(DumpCardG2, FlippedByteFailsExactlyThatEntry) {
 }
 
 TEST_F(DumpCardG2, FileWithOnlyTheSecondGenerationDecodes) {
-    const auto r = RunTool(TACHODUMP_EXE, {Synth("workshop", {"--gen2-only"}).string()});
+    const fs::path file = Synth("workshop", {"--gen2-only"});
+    const auto r = RunTool(TACHODUMP_EXE, {file.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const std::string& line : ValidationLines(r.out)) EXPECT_NE(line.find("TachographG2."), std::string::npos) << line;
+    // Without the EFs ICC and IC the file starts with the application identification.
+    std::ifstream in(file, std::ios::binary);
+    Bytes data{std::istreambuf_iterator<char>(in), {}};
+    data.erase(data.begin(), data.begin() + 5 + data[4] + 5 + 8);  // ICC (its length fits one byte), IC
+    ASSERT_EQ(data[0] << 8 | data[1], 0x0501);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    EXPECT_EQ(RunTool(TACHODUMP_EXE, {file.string()}).exitCode, 0);
 }
 
 TEST_F(DumpCardG2, ContainersCarryTheFileUnchanged) {
