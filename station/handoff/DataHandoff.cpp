@@ -12,6 +12,7 @@
 #include "TrepFileReader.h"
 #include "bridge/Convert.h"
 #include "platform/paths/SafeFileName.h"
+#include "vu2/VuBlocks.h"
 
 namespace corvane::handoff {
 namespace {
@@ -69,7 +70,10 @@ void AppendPrefixed(Bytes& out, std::span<const std::uint8_t> block) {
     Append(out, block);
 }
 
-bool IsStandardTrep(std::uint8_t trep) { return trep >= 0x01 && trep <= 0x05; }
+// TREPs of the standard download file of the generation.
+bool IsStandardTrep(std::uint8_t trep, int generation) {
+    return generation == 1 ? trep >= 0x01 && trep <= 0x05 : VYTachoData::Gen2::FindBlock(trep) != nullptr;
+}
 
 struct Converted {
     Bytes download;
@@ -96,11 +100,12 @@ Converted ConvertCard(const Bytes& card, const RawName& raw) {
 
 Converted ConvertVu(const std::vector<RawBlock>& blocks, const RawName& raw) {
     Converted out;
-    const bool standard = raw.generation == 1 && std::all_of(blocks.begin(), blocks.end(), [](const RawBlock& b) {
-                              return IsStandardTrep(b.trep);
-                          });
-    // The standard download joins the blocks; manufacturer blocks carry their
-    // length, since a reader could not find their end otherwise.
+    const bool standard = std::all_of(blocks.begin(), blocks.end(), [&](const RawBlock& b) {
+        return IsStandardTrep(b.trep, raw.generation);
+    });
+    // The standard download joins the blocks as the VU sent them; where
+    // manufacturer blocks come along, every block carries its length, since
+    // a reader could not find their end otherwise.
     Bytes prefixed;
     for (const auto& b : blocks) {
         if (standard) Append(out.download, b.block);
@@ -109,7 +114,7 @@ Converted ConvertVu(const std::vector<RawBlock>& blocks, const RawName& raw) {
     }
     VYBridge::Convert convert;
     convert.setSaveType(1);
-    if (standard) {
+    if (standard && raw.generation == 1) {
         convert.setFile(out.download);
         out.container = convert.File();
     } else {

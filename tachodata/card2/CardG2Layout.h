@@ -11,7 +11,7 @@ namespace VYTachoData::Gen2 {
 
 struct CardG2Layout {
     std::string_view name;                        // data dictionary name of the EF's content
-    const records::RecordDecl* head;              // the fixed part; null: a list only, or kept raw
+    const records::RecordDecl* head;              // the fixed part; null when the EF is a list only
     std::string_view listName;                    // the list's field name
     const records::RecordDecl* item = nullptr;    // its records; null when the EF has no list
 };

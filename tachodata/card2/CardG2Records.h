@@ -1,49 +1,13 @@
 #pragma once
 // Record types of the second-generation card application, declared as field
-// tables and named as in the data dictionary.
+// tables and named as in the data dictionary. Types shared with VU
+// downloads come from records/DataTypes.h.
 #include "lookup/CalibrationPurpose.h"
 #include "lookup/CompanyActivityType.h"
 #include "lookup/ControlType.h"
-#include "lookup/EntryTypeDailyWorkPeriod.h"
-#include "lookup/EquipmentType.h"
-#include "lookup/EventFaultType.h"
-#include "lookup/ManufacturerCode.h"
-#include "lookup/NationNumeric.h"
-#include "lookup/RegionNumeric.h"
-#include "lookup/SpecificConditionType.h"
-#include "records/FieldDecl.h"
-#include "records/LookupText.h"
+#include "records/DataTypes.h"
 
 namespace VYTachoData::Gen2 {
-
-using namespace records;
-
-inline constexpr LookupText kNation = &LookupTextOf<NationNumeric>;
-inline constexpr LookupText kEquipmentType = &LookupTextOf<EquipmentType>;
-inline constexpr LookupText kManufacturerCode = &LookupTextOf<ManufacturerCode>;
-inline constexpr LookupText kEventFaultType = &LookupTextOf<EventFaultType>;
-
-CORVANE_RECORD(FullCardNumber, Code("cardType", 1, kEquipmentType), Code("cardIssuingMemberState", 1, kNation),
-               Text("cardNumber", 16));
-CORVANE_RECORD(ExtendedSerialNumber, Number("serialNumber", 4), Bcd("monthYear", 2), Number("type", 1),
-               Code("manufacturerCode", 1, kManufacturerCode));
-CORVANE_RECORD(GeoCoordinates, Signed("latitude", 3), Signed("longitude", 3));
-CORVANE_RECORD(GNSSPlaceRecord, Time("timeStamp"), Number("gnssAccuracy", 1), Nested("geoCoordinates", GeoCoordinates));
-CORVANE_RECORD(GNSSPlaceAuthRecord, Time("timeStamp"), Number("gnssAccuracy", 1),
-               Nested("geoCoordinates", GeoCoordinates), Number("authenticationStatus", 1));
-CORVANE_RECORD(HolderName, CodePaged("holderSurname", 36), CodePaged("holderFirstNames", 36));
-CORVANE_RECORD(VehicleRegistrationIdentification, Code("vehicleRegistrationNation", 1, kNation),
-               CodePaged("vehicleRegistrationNumber", 14));
-CORVANE_RECORD(ExtendedSealIdentifier, Hex("manufacturerCode", 2), Hex("sealIdentifier", 8));
-CORVANE_RECORD(SealRecord, Code("equipmentType", 1, kEquipmentType),
-               Nested("extendedSealIdentifier", ExtendedSealIdentifier));
-CORVANE_RECORD(PlaceRecord, Time("entryTime"),
-               Code("entryTypeDailyWorkPeriod", 1, &LookupTextOf<EntryTypeDailyWorkPeriod>),
-               Code("dailyWorkPeriodCountry", 1, kNation),
-               Code("dailyWorkPeriodRegion", 1, &LookupTextOf<RegionNumeric>), Number("vehicleOdometerValue", 3),
-               Nested("entryGNSSPlaceRecord", GNSSPlaceRecord));
-CORVANE_RECORD(SpecificConditionRecord, Time("entryTime"),
-               Code("specificConditionType", 1, &LookupTextOf<SpecificConditionType>));
 
 inline constexpr LookupText kControlType = &LookupTextOf<ControlType>;
 
@@ -116,13 +80,13 @@ CORVANE_RECORD(CardVehicleUnitRecord, Time("timeStamp"), Code("manufacturerCode"
                Number("deviceID", 1), Text("vuSoftwareVersion", 4));
 CORVANE_RECORD(GNSSAccumulatedDrivingRecord, Time("timeStamp"), Nested("gnssPlaceRecord", GNSSPlaceRecord),
                Number("vehicleOdometerValue", 3));
-CORVANE_RECORD(PlaceAuthStatusRecord, Time("entryTime"), Number("authenticationStatus", 1));
-CORVANE_RECORD(GNSSAuthStatusADRecord, Time("timeStamp"), Number("authenticationStatus", 1));
+CORVANE_RECORD(PlaceAuthStatusRecord, Time("entryTime"), Code("authenticationStatus", 1, &AuthenticationStatusText));
+CORVANE_RECORD(GNSSAuthStatusADRecord, Time("timeStamp"), Code("authenticationStatus", 1, &AuthenticationStatusText));
 CORVANE_RECORD(CardBorderCrossingRecord, Code("countryLeft", 1, kNation), Code("countryEntered", 1, kNation),
                Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Number("vehicleOdometerValue", 3));
-CORVANE_RECORD(CardLoadUnloadRecord, Time("timeStamp"), Number("operationType", 1),
+CORVANE_RECORD(CardLoadUnloadRecord, Time("timeStamp"), Code("operationType", 1, &OperationTypeText),
                Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Number("vehicleOdometerValue", 3));
-CORVANE_RECORD(CardLoadTypeEntryRecord, Time("timeStamp"), Number("loadTypeEntered", 1));
+CORVANE_RECORD(CardLoadTypeEntryRecord, Time("timeStamp"), Code("loadTypeEntered", 1, &LoadTypeText));
 CORVANE_RECORD(SealDataCard, Number("noOfSealRecords", 1), Repeat("sealRecords", SealRecord, 5));
 CORVANE_RECORD(WorkshopCardCalibrationRecord, Code("calibrationPurpose", 1, &LookupTextOf<CalibrationPurpose>),
                Text("vehicleIdentificationNumber", 17),
@@ -135,7 +99,7 @@ CORVANE_RECORD(WorkshopCardCalibrationRecord, Code("calibrationPurpose", 1, &Loo
                Nested("sensorGNSSSerialNumber", ExtendedSerialNumber), Nested("rcmSerialNumber", ExtendedSerialNumber),
                Number("vuAbility", 1), Nested("sealDataCard", SealDataCard));
 CORVANE_RECORD(WorkshopCardCalibrationAddDataRecord, Time("oldTimeValue"), Text("vehicleIdentificationNumber", 17),
-               Number("byDefaultLoadType", 1), Code("calibrationCountry", 1, kNation),
+               Code("byDefaultLoadType", 1, &LoadTypeText), Code("calibrationCountry", 1, kNation),
                Time("calibrationCountryTimestamp"));
 CORVANE_RECORD(ControlActivityRecord, Code("controlType", 1, kControlType), Time("controlTime"),
                Nested("controlledCardNumber", FullCardNumber),
@@ -164,4 +128,12 @@ CORVANE_RECORD(WorkshopCardCalibrationDataHead, Number("calibrationTotalNumber",
 CORVANE_RECORD(WorkshopCardCalibrationAddDataPointer, Number("calibrationPointerNewestRecord", 2));
 CORVANE_RECORD(ControlCardControlActivityDataPointer, Number("controlPointerNewestRecord", 2));
 CORVANE_RECORD(CompanyActivityDataPointer, Number("companyPointerNewestRecord", 2));
+// Opaque to the card: the VU keeps its settings here.
+CORVANE_RECORD(VuConfigurations, Rest("vuConfigurations"));
+// Card-verifiable certificates, checked by the crypt layer.
+CORVANE_RECORD(CardMACertificate, Rest("certificate"));
+CORVANE_RECORD(CardSignCertificate, Rest("certificate"));
+CORVANE_RECORD(MemberStateCertificate, Rest("certificate"));
+CORVANE_RECORD(LinkCertificate, Rest("certificate"));
+
 }  // namespace VYTachoData::Gen2

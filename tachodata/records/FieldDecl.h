@@ -26,6 +26,8 @@ enum class Kind : std::uint8_t {
     Record,         // a nested record type
     Repeat,         // a fixed number of a nested record type
     Bits,           // bit field of an unsigned integer shared with neighbours
+    Numbers,        // a fixed number of one-byte unsigned integers
+    Rest,           // octet string to the end of the record (last field only)
 };
 
 struct FieldDecl {
@@ -50,8 +52,10 @@ struct RecordDecl {
     std::string_view name;
     std::span<const FieldDecl> fields;
     std::uint16_t size;  // bytes of the known fields
+    bool open;           // the last field takes the rest of the record
 
-    constexpr RecordDecl(std::string_view n, std::span<const FieldDecl> f) : name(n), fields(f), size(SizeOf(f)) {}
+    constexpr RecordDecl(std::string_view n, std::span<const FieldDecl> f)
+        : name(n), fields(f), size(SizeOf(f)), open(!f.empty() && f.back().kind == Kind::Rest) {}
     // Offset of the field within the record.
     constexpr std::size_t OffsetOf(const FieldDecl& field) const {
         std::size_t offset = 0;
@@ -77,6 +81,11 @@ constexpr FieldDecl CodePaged(std::string_view name, std::uint16_t size) {
     return {name, Kind::CodePagedText, size, size};
 }
 constexpr FieldDecl Hex(std::string_view name, std::uint16_t size) { return {name, Kind::Hex, size, size}; }
+constexpr FieldDecl Numbers(std::string_view name, std::uint16_t count) {
+    return {name, Kind::Numbers, count, count, nullptr, count};
+}
+// Certificates and signatures: as many bytes as the record has.
+constexpr FieldDecl Rest(std::string_view name) { return {name, Kind::Rest, 0, 0}; }
 constexpr FieldDecl Nested(std::string_view name, const RecordDecl& record) {
     return {name, Kind::Record, record.size, record.size, &record};
 }

@@ -21,10 +21,4 @@ std::string LookupTextOf(std::int32_t code, std::string_view language) {
     return value.ToString(language);
 }
 
-// A table of rows of the lookup layer as a LookupText.
-template <const auto& Rows>
-std::string LookupRowsText(std::int32_t code, std::string_view language) {
-    return lookup::TextOf(Rows, code, lookup::kUnknown, language);
-}
-
 }  // namespace VYTachoData::records

@@ -57,6 +57,8 @@ std::string Field::ToString(std::string_view language) const {
         case Kind::Bcd:
             return BcdDigits(bytes_);
         case Kind::Hex:
+        case Kind::Rest:
+        case Kind::Numbers:
             return modConvert::StringToHex(bytes_);
         case Kind::Code:
         case Kind::Bits:
@@ -88,7 +90,14 @@ Record Field::Item(std::size_t i) const {
     return Record(decl_->record, Mid(bytes_, i * decl_->record->size, decl_->record->size), keep_);
 }
 
+std::uint8_t Field::NumberAt(std::size_t i) const {
+    if (decl_->kind != Kind::Numbers || i >= bytes_.size())
+        throw TachoError(kSubscriptOutOfRange, std::string(Name()) + " has no item " + std::to_string(i));
+    return bytes_[i];
+}
+
 ByteView Record::Extra() const {
+    if (decl_ && decl_->open) return {};
     const std::size_t known = decl_ ? decl_->size : 0;
     return bytes_.size() > known ? bytes_.subspan(known) : ByteView{};
 }
@@ -96,7 +105,7 @@ ByteView Record::Extra() const {
 Field Record::At(std::string_view path) const {
     if (!decl_) throw TachoError(kInvalidProcedureCall, "a record kept raw has no field " + std::string(path));
     const FieldLocation at = Locate(*decl_, path);
-    return Field(*at.field, Mid(bytes_, at.offset, at.field->size), keep_);
+    return FieldAt(*at.field, at.offset);
 }
 
 }  // namespace VYTachoData::records

@@ -24,7 +24,7 @@ public:
 
     const FieldDecl& Decl() const { return *decl_; }
     std::string_view Name() const { return decl_->name; }
-    bool Present() const { return bytes_.size() == decl_->size; }
+    bool Present() const { return decl_->kind == Kind::Rest || bytes_.size() == decl_->size; }
     // The field's own bytes (a bit field: the whole integer).
     ByteView Raw() const { return bytes_; }
 
@@ -36,8 +36,12 @@ public:
     std::string ToString(std::string_view language = "EN") const;
     // A Record field, or item i of a Repeat field.
     Record AsRecord() const;
-    std::size_t Count() const { return decl_->kind == Kind::Repeat ? decl_->count : 0; }
+    std::size_t Count() const {
+        return decl_->kind == Kind::Repeat || decl_->kind == Kind::Numbers ? decl_->count : 0;
+    }
     Record Item(std::size_t i) const;
+    // Item i of a Numbers field.
+    std::uint8_t NumberAt(std::size_t i) const;
 
 private:
     const FieldDecl* decl_;
@@ -73,7 +77,9 @@ public:
     }
 
 private:
-    Field FieldAt(const FieldDecl& f, std::size_t offset) const { return Field(f, Mid(bytes_, offset, f.size), keep_); }
+    Field FieldAt(const FieldDecl& f, std::size_t offset) const {
+        return Field(f, f.kind == Kind::Rest ? Mid(bytes_, offset, bytes_.size()) : Mid(bytes_, offset, f.size), keep_);
+    }
 
     const RecordDecl* decl_;
     ByteView bytes_;

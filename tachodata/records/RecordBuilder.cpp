@@ -52,6 +52,11 @@ RecordBuilder& RecordBuilder::SetText(std::string_view path, std::string_view te
 
 RecordBuilder& RecordBuilder::SetBytes(std::string_view path, ByteView bytes) {
     const FieldLocation at = Locate(decl_, path);
+    if (at.field->kind == Kind::Rest) {
+        bytes_.resize(at.offset);
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
     if (bytes.size() != at.field->size)
         throw TachoError(kInvalidProcedureCall, std::string(path) + " takes " + std::to_string(at.field->size) + " bytes");
     std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at.offset));

@@ -19,7 +19,7 @@ public:
     // Text fields padded with blanks (code page 1 for code-paged text); BCD
     // fields take their digits.
     RecordBuilder& SetText(std::string_view path, std::string_view text);
-    // Exactly the field's width of bytes.
+    // Exactly the field's width of bytes; any number for the open last field.
     RecordBuilder& SetBytes(std::string_view path, ByteView bytes);
 
     const Bytes& Result() const { return bytes_; }

@@ -22,7 +22,12 @@ void VisitField(RecordVisitor& out, const Field& field, std::string_view languag
         case Kind::Text:
         case Kind::CodePagedText:
         case Kind::Hex:
+        case Kind::Rest:
             return out.Text(d.name, field.ToString(language));
+        case Kind::Numbers:
+            out.BeginList(d.name);
+            for (std::size_t i = 0; i < field.Count(); ++i) out.Number("", field.NumberAt(i));
+            return out.EndList();
         case Kind::Record:
             return VisitRecord(out, d.name, field.AsRecord(), language);
         case Kind::Repeat:
@@ -44,15 +49,13 @@ void VisitRecord(RecordVisitor& out, std::string_view name, const Record& record
 }
 
 void VisitRecordArray(RecordVisitor& out, const RecordArray& array, std::string_view language) {
-    const std::string name = array.Decl() ? std::string(array.Decl()->name) + "RecordArray"
-                                          : "RecordArray" + modConvert::StringToHex(ByteView(&array.Raw()[0], 1)) + "h";
-    out.Begin(name);
-    out.Number("recordType", array.RecordType());
+    const std::string_view type = array.Decl() ? array.Decl()->name : std::string_view("<unknown>");
+    out.Begin(std::string(type) + "RecordArray");
+    out.Code("recordType", array.RecordType(), type);
     out.Number("recordSize", array.RecordSize());
     out.Number("noOfRecords", array.NoOfRecords());
     out.BeginList("records");
-    const std::string_view item = array.Decl() ? array.Decl()->name : std::string_view("Record");
-    for (std::size_t i = 0; i < array.NoOfRecords(); ++i) VisitRecord(out, item, array[i], language);
+    for (std::size_t i = 0; i < array.NoOfRecords(); ++i) VisitRecord(out, type, array[i], language);
     out.EndList();
     out.End();
 }

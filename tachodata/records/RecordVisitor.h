@@ -28,7 +28,7 @@ public:
 // hexadecimal; a record type without declaration is "RawBytes".
 void VisitRecord(RecordVisitor& out, std::string_view name, const Record& record, std::string_view language);
 void VisitField(RecordVisitor& out, const Field& field, std::string_view language);
-// A list named after the array's record type with every record.
+// The array's header (the record type with its name) and every record.
 void VisitRecordArray(RecordVisitor& out, const RecordArray& array, std::string_view language);
 
 }  // namespace VYTachoData::records

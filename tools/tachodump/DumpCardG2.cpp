@@ -6,6 +6,7 @@
 
 #include "DumpCard.h"
 #include "DumpRecords.h"
+#include "RecordTreeWriter.h"
 #include "records/RecordVisitor.h"
 #include "values/modConvert.h"
 
@@ -15,23 +16,6 @@ using namespace VYTachoData;
 using Gen2::CardG2EF;
 
 namespace {
-
-// The records' visitor writing into the dump's tree.
-class TreeVisitor : public records::RecordVisitor {
-public:
-    explicit TreeVisitor(TreeWriter& out) : out_(out) {}
-    void Begin(std::string_view name) override { out_.Begin(name); }
-    void End() override { out_.End(); }
-    void BeginList(std::string_view name) override { out_.BeginList(name); }
-    void EndList() override { out_.EndList(); }
-    void Text(std::string_view name, std::string_view value) override { out_.Text(name, value); }
-    void Number(std::string_view name, std::int64_t value) override { out_.Number(name, value); }
-    void Code(std::string_view name, std::int64_t value, std::string_view text) override { out_.Code(name, value, text); }
-    void Null(std::string_view name) override { out_.Null(name); }
-
-private:
-    TreeWriter& out_;
-};
 
 // Slots of a cyclic list that were never written hold only zeros.
 bool Written(const records::Record& record) {
@@ -46,7 +30,7 @@ std::string Hex4(std::uint16_t fid) {
 }
 
 void PutEF(DumpContext& c, const Gen2::TachographG2& application, const CardG2EF& ef) {
-    TreeVisitor visitor(c.out);
+    RecordTreeWriter visitor(c.out);
     c.out.Begin(ef.Name());
     c.out.Text("FileIdentifier", Hex4(ef.fid));
     if (ef.head) records::VisitRecord(visitor, "Content", *ef.head, c.language);

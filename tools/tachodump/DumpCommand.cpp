@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "DumpContainer.h"
+#include "DumpVu2.h"
 #include "DumpVu.h"
+#include "filekind/FileKind.h"
 
 namespace tachodump {
 namespace {
@@ -68,7 +70,13 @@ int RunDump(const std::vector<std::string>& args) {
         return 2;
     }
     const VYTachoData::Bytes data{std::istreambuf_iterator<char>(in), {}};
-    if (IsCardOrContainer(data)) return DumpCardOrContainer(data, o.file, o.json, o.language);
+    switch (VYTachoData::KindOfFile(data)) {
+        case VYTachoData::FileKind::Container:
+        case VYTachoData::FileKind::CardFile: return DumpCardOrContainer(data, o.file, o.json, o.language);
+        case VYTachoData::FileKind::VuGen2:
+        case VYTachoData::FileKind::VuGen2V2: return DumpVu2(data, o.file, o.json, o.language);
+        case VYTachoData::FileKind::VuGen1: break;
+    }
     VYTachoData::Vu vu;
     try {
         vu.setValue(data);

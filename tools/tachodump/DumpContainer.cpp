@@ -46,10 +46,6 @@ std::vector<BlockValidation> Validations(const Container& container) {
 
 }  // namespace
 
-bool IsCardOrContainer(ByteView data) {
-    return StartsWithLayer(data) || PayloadKindOf(data) == PayloadKind::CardFile;
-}
-
 int DumpCardOrContainer(const Bytes& data, const std::string& file, bool json, const std::string& language) {
     Container container;
     try {

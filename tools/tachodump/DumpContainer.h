@@ -7,9 +7,6 @@
 
 namespace tachodump {
 
-// True for a card file or a container with an encryption or information layer.
-bool IsCardOrContainer(VYTachoData::ByteView data);
-
 int DumpCardOrContainer(const VYTachoData::Bytes& data, const std::string& file, bool json, const std::string& language);
 
 }  // namespace tachodump

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Vu2Synth.h"
 #include "VuSynth.h"
 
 namespace tachosynth {
@@ -32,10 +33,20 @@ int RunVu(CommandLine& args) {
     o.faults = IntOption(args, "--faults", o.faults);
     o.calibrations = IntOption(args, "--calibrations", o.calibrations);
     o.speedBlocks = IntOption(args, "--speed-blocks", o.speedBlocks);
+    o.overSpeedingEvents = IntOption(args, "--overspeeding", o.overSpeedingEvents);
+    o.timeAdjustments = IntOption(args, "--time-adjustments", o.timeAdjustments);
+    o.companyLocks = IntOption(args, "--company-locks", o.companyLocks);
+    o.controls = IntOption(args, "--controls", o.controls);
     o.manufacturerBlocks = !args.TakeFlag("--no-manufacturer");
+    const auto generation = args.TakeNumber("--gen", 1, 1, 3);
     const bool prefixed = args.TakeFlag("--prefixed");
     args.RequireAllTaken();
 
+    // Generation 2 and its version 2 ("generation 3" on the command line).
+    if (generation >= 2) {
+        if (prefixed || pkiDir) throw std::invalid_argument("--prefixed and --pki are for the first generation");
+        return WriteDataFile(*out, Vu2Synth(EccTestPki::Builtin(), o, static_cast<int>(generation) - 1).Download());
+    }
     const TestPki pki = pkiDir ? TestPki::Load(*pkiDir) : TestPki::Builtin();
     return WriteDataFile(*out, VuSynth(pki, o).Download(prefixed));
 }

@@ -17,9 +17,11 @@ struct Command {
 constexpr Command kCommands[] = {
     {"pki", "pki -o DIR [--keys KEYDIR]  write the test PKI (built-in keys, or those of KEYDIR)", tachosynth::RunPki},
     {"keys", "keys -o DIR                 write a test PKI with freshly generated keys", tachosynth::RunKeys},
-    {"vu", "vu -o FILE [--pki DIR] [--days N] [--seed S] [--insertions N] [--changes N] [--places N]\n"
-           "     [--conditions N] [--events N] [--faults N] [--calibrations N] [--speed-blocks N]\n"
-           "     [--no-manufacturer] [--prefixed]  write a signed synthetic VU download", tachosynth::RunVu},
+    {"vu", "vu -o FILE [--gen 1|2|3] [--pki DIR] [--days N] [--seed S] [--insertions N] [--changes N]\n"
+           "     [--places N] [--conditions N] [--events N] [--faults N] [--overspeeding N]\n"
+           "     [--time-adjustments N] [--calibrations N] [--speed-blocks N] [--company-locks N]\n"
+           "     [--controls N] [--no-manufacturer] [--prefixed]  write a signed synthetic VU download\n"
+           "     (generation 2 and 3 are signed with the ECC test PKI)", tachosynth::RunVu},
     {"card", "card -o FILE [--pki DIR] [--type driver|workshop|control|company] [--seed S] [--no-wrap]\n"
              "     [--overstated-lengths] [--gen 1|2 [--card-version 1|2] [--gen2-only]]\n"
              "     write a signed synthetic card file (--gen 2: with the second-generation application)",

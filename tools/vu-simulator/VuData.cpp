@@ -2,7 +2,12 @@
 
 #include <stdexcept>
 
+#include <memory>
+
+#include "records/FieldPath.h"
 #include "vu/BlockWalk.h"
+#include "vu2/VuDownload.h"
+#include "vu2/VuRecords.h"
 
 namespace vusim {
 namespace {
@@ -74,10 +79,38 @@ VuData FromDownload(const Bytes& download) {
     return data;
 }
 
+VuData FromGen2Download(const Bytes& download) {
+    using namespace VYTachoData::Gen2;
+    const VuDownload decoded = VuDownload::Decode(std::make_shared<const Bytes>(download));
+    VuData data;
+    for (const VuBlock& block : decoded.Blocks()) {
+        const std::uint8_t trep = block.Trep();
+        if (trep != 0x24) data.generation = trep >> 4;
+        Bytes content(download.begin() + static_cast<std::ptrdiff_t>(block.Offset()) + 2,
+                      download.begin() + static_cast<std::ptrdiff_t>(block.End()));
+        if ((trep & 0x0F) == 2) {
+            const auto& date = *block.Find(kDateOfDayDownloaded);
+            if (date.NoOfRecords() != 1) throw std::invalid_argument("activity block without a day");
+            const auto day = static_cast<std::uint32_t>(date[0]["dateOfDayDownloaded"].Value());
+            data.activities[day / 86400 * 86400] = std::move(content);
+        } else {
+            data.treps[(trep >> 4) * 10 + (trep & 0x0F)] = std::move(content);
+        }
+    }
+    return data;
+}
+
 void SetManufacturerCode(VuData& data, std::uint8_t code) {
-    constexpr std::size_t kManufacturerByte = 88 + 7;  // VuSerialNumber behind name, address and part number
-    if (auto it = data.treps.find(5); it != data.treps.end() && it->second.size() > kManufacturerByte)
-        it->second[kManufacturerByte] = code;
+    // VuSerialNumber behind name, address and part number; in the later
+    // generations inside the first record of the first record array.
+    constexpr std::size_t kFirstGeneration = 88 + 7;
+    const std::size_t at =
+        data.generation == 1
+            ? kFirstGeneration
+            : 5 + VYTachoData::records::Locate(VYTachoData::Gen2::VuIdentification, "vuSerialNumber.manufacturerCode")
+                      .offset;
+    const int trep = data.generation == 1 ? 5 : data.generation * 10 + 5;
+    if (auto it = data.treps.find(trep); it != data.treps.end() && it->second.size() > at) it->second[at] = code;
 }
 
 VuData AsLaterGeneration(const VuData& first, int generation) {

@@ -22,6 +22,11 @@ struct VuData {
 // std::invalid_argument on malformed input.
 VuData FromDownload(const Bytes& download);
 
+// Splits a second-generation download (either version: 76 21.. or 76 31..)
+// into the VU's TREP data; generation is 2 for TREPs 2xh, 3 for 3xh.
+// Throws a TachoError on malformed input.
+VuData FromGen2Download(const Bytes& download);
+
 // Puts code into the manufacturer byte of the VU's serial number (technical data).
 void SetManufacturerCode(VuData& data, std::uint8_t code);
 

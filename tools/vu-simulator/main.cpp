@@ -2,6 +2,7 @@
 // terminal's path as the first line and serves until it is ended.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "CommandLine.h"
 #include "Simulator.h"
 #include "TestPki.h"
+#include "Vu2Synth.h"
 #include "VuSynth.h"
 
 namespace {
@@ -22,11 +24,25 @@ std::atomic<bool> stopRequested{false};
 
 void Stop(int) { stopRequested = true; }
 
-std::set<int> NumberList(const std::optional<std::string>& text) {
+// A whole number of the option's list, else std::invalid_argument naming the option.
+int ListNumber(const std::string& item, const char* option) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(item, &used, 0);
+    } catch (const std::logic_error&) {
+        used = 0;
+    }
+    if (used == 0 || used != item.size())
+        throw std::invalid_argument(std::string(option) + ": \"" + item + "\" is not a number");
+    return value;
+}
+
+std::set<int> NumberList(const std::optional<std::string>& text, const char* option) {
     std::set<int> out;
     if (!text) return out;
     std::stringstream in(*text);
-    for (std::string item; std::getline(in, item, ',');) out.insert(std::stoi(item, nullptr, 0));
+    for (std::string item; std::getline(in, item, ',');) out.insert(ListNumber(item, option));
     return out;
 }
 
@@ -38,7 +54,8 @@ std::map<int, std::uint8_t> NegativeList(const std::optional<std::string>& text)
     for (std::string item; std::getline(in, item, ',');) {
         const auto eq = item.find('=');
         if (eq == std::string::npos) throw std::invalid_argument("--negative takes TREP=CODE,...");
-        out[std::stoi(item.substr(0, eq))] = static_cast<std::uint8_t>(std::stoi(item.substr(eq + 1), nullptr, 0));
+        out[ListNumber(item.substr(0, eq), "--negative")] =
+            static_cast<std::uint8_t>(ListNumber(item.substr(eq + 1), "--negative"));
     }
     return out;
 }
@@ -55,11 +72,21 @@ constexpr const char* kUsage =
     "       [--silent] [--partial N] [--noise N] [--wrong-checksum TREP,..] [--negative TREP=CODE,..]\n"
     "       [--pending N] [--pending-delay MS] [--baud-ids 1,2,3,4,5] [--swapped-keys]\n";
 
+constexpr const char* kDescription =
+    "Plays a vehicle unit on a pseudo-terminal and prints the terminal's path.\n"
+    "Generation 1 serves TREP 01h..05h and the manufacturer blocks; generations 2 and 3\n"
+    "serve every TREP of a signed second-generation download (version 1 or 2), every day.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        tachosynth::CommandLine args(std::vector<std::string>(argv + 1, argv + argc));
+        const std::vector<std::string> all(argv + 1, argv + argc);
+        if (std::find(all.begin(), all.end(), "--help") != all.end()) {
+            std::cout << kUsage << kDescription;
+            return 0;
+        }
+        tachosynth::CommandLine args(all);
         const int gen = static_cast<int>(args.TakeNumber("--gen", 1));
         const auto pkiDir = args.Take("--pki");
         tachosynth::VuSynthOptions vuOptions;
@@ -76,23 +103,28 @@ int main(int argc, char** argv) {
         behaviour.silent = args.TakeFlag("--silent");
         behaviour.partialAnswers = static_cast<int>(args.TakeNumber("--partial", 0));
         behaviour.noisyAnswers = static_cast<int>(args.TakeNumber("--noise", 0));
-        behaviour.wrongChecksumTreps = NumberList(args.Take("--wrong-checksum"));
+        behaviour.wrongChecksumTreps = NumberList(args.Take("--wrong-checksum"), "--wrong-checksum");
         behaviour.negative = NegativeList(args.Take("--negative"));
         behaviour.pendingCount = static_cast<int>(args.TakeNumber("--pending", 0));
         behaviour.pendingDelayMs = static_cast<std::uint32_t>(args.TakeNumber("--pending-delay", 0));
-        if (auto ids = args.Take("--baud-ids")) behaviour.baudIdentifiers = NumberList(ids);
+        if (auto ids = args.Take("--baud-ids")) behaviour.baudIdentifiers = NumberList(ids, "--baud-ids");
         behaviour.swappedKeyBytes = args.TakeFlag("--swapped-keys");
         args.RequireAllTaken();
         if (gen < 1 || gen > 3) throw std::invalid_argument("--gen takes 1, 2 or 3");
 
         const auto pki = pkiDir ? tachosynth::TestPki::Load(*pkiDir) : tachosynth::TestPki::Builtin();
-        vusim::VuData data = vusim::FromDownload(
-            dataFile ? ReadFile(*dataFile) : tachosynth::VuSynth(pki, vuOptions).Download(true));
+        vusim::VuData data =
+            gen == 1 ? vusim::FromDownload(dataFile ? ReadFile(*dataFile)
+                                                    : tachosynth::VuSynth(pki, vuOptions).Download(true))
+                     : vusim::FromGen2Download(dataFile ? ReadFile(*dataFile)
+                                                        : tachosynth::Vu2Synth(tachosynth::EccTestPki::Builtin(),
+                                                                               vuOptions, gen - 1)
+                                                              .Download());
+        if (data.generation != gen) throw std::invalid_argument("the download is of generation " + std::to_string(data.generation));
         if (cardFile) data.card = ReadFile(*cardFile);
         else if (card) data.card = tachosynth::CardSynth(pki, {}).File();
         if (!card && !cardFile) data.card.reset();
         if (manufacturer >= 0) vusim::SetManufacturerCode(data, static_cast<std::uint8_t>(manufacturer));
-        if (gen > 1) data = vusim::AsLaterGeneration(data, gen);
 
         std::ofstream transcript;
         if (transcriptFile) {

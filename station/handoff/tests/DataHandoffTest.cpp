@@ -7,6 +7,8 @@
 #include "DataHandoff.h"
 #include "CardSynth.h"
 #include "TestVuData.h"
+#include "Vu2Synth.h"
+#include "vu2/VuDownload.h"
 #include "container/Container.h"
 
 namespace corvane::handoff {
@@ -62,6 +64,27 @@ TEST(DataHandoff, VuFileLosesItsTailsAndIsNamedAfterTheVehicle) {
     EXPECT_EQ(r.download, want);
     EXPECT_EQ(r.name, "M_20231114_2213_B-AB_123_WDB96340310123456");
     EXPECT_FALSE(r.container.empty());
+}
+
+// Generation 2 (TREP 21h..) and 3 (31h..): the file is the blocks as the VU
+// sent them, joined without tails or lengths, which the decoder reads.
+TEST(DataHandoff, SecondGenerationFileIsTheStandardDownload) {
+    for (int generation : {2, 3}) {
+        tachosynth::VuSynthOptions o;
+        o.days = 2;
+        o.speedBlocks = 3;
+        const tachosynth::Vu2Synth vu(tachosynth::EccTestPki::Builtin(), o, generation - 1);
+        Bytes raw;
+        for (const Bytes& block : vu.Blocks()) AddBlock(raw, block[1], Bytes(block.begin() + 2, block.end()));
+        const Result r = Handoff("BAB123_0_6553F100." + std::to_string(generation), raw);
+        ASSERT_GT(r.code, 0) << generation;
+        EXPECT_EQ(r.download, vu.Download()) << generation;
+        EXPECT_EQ(r.download[1], generation == 2 ? 0x21 : 0x31);
+        EXPECT_EQ(VYTachoData::Gen2::VuDownload::Decode(std::make_shared<const Bytes>(r.download)).Blocks().size(),
+                  vu.Blocks().size());
+        EXPECT_EQ(r.name.rfind("M_20231114_2213_", 0), 0u) << r.name;
+        EXPECT_FALSE(r.container.empty());
+    }
 }
 
 TEST(DataHandoff, SpecialDataKeepsBlockLengthsAndHasItsOwnName) {

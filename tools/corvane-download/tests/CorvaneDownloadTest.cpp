@@ -14,6 +14,7 @@
 #include "container/Container.h"
 #include "platform/process/Process.h"
 #include "vu/Vu.h"
+#include "vu2/VuValidation.h"
 
 namespace {
 
@@ -120,19 +121,29 @@ TEST_F(CorvaneDownload, FirstGenerationWithCardGivesSignedFilesAndContainers) {
         EXPECT_TRUE(entry.is_directory() || entry.path().extension() == ".dlc") << entry.path();
 }
 
-TEST_F(CorvaneDownload, LaterGenerationIsKeptBlockByBlock) {
-    vusim::testing::SimulatorProcess vu(dir_ / "sim.out", {"--gen", "2", "--days", "3", "--no-card"});
-    const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--days", "2"});
-    ASSERT_EQ(run.exitCode, 0) << LogTail();
-    const auto ddd = WithExtension(run, ".ddd");
-    const auto dlc = WithExtension(run, ".dlc");
-    ASSERT_EQ(ddd.size(), 1u);
-    ASSERT_EQ(dlc.size(), 1u);
-    const auto download = Read(ddd[0]);
-    ASSERT_GE(download.size(), 6u);
-    EXPECT_EQ(download[4], 0x76);  // each block behind its length
-    EXPECT_EQ(download[5], 0x21);
-    EXPECT_GT(Read(dlc[0]).size(), download.size());
+// Generation 2 and 3: the .ddd is the standard download file, the TREPs
+// joined as the VU sent them, every block signed under the test root.
+TEST_F(CorvaneDownload, LaterGenerationsGiveTheStandardDownloadFile) {
+    for (const std::string gen : {"2", "3"}) {
+        vusim::testing::SimulatorProcess vu(dir_ / ("sim" + gen + ".out"), {"--gen", gen, "--days", "3", "--no-card"});
+        const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--out", (dir_ / ("out" + gen)).string()});
+        ASSERT_EQ(run.exitCode, 0) << LogTail();
+        const auto ddd = WithExtension(run, ".ddd");
+        const auto dlc = WithExtension(run, ".dlc");
+        ASSERT_EQ(ddd.size(), 1u);
+        ASSERT_EQ(dlc.size(), 1u);
+        const auto download = Read(ddd[0]);
+        ASSERT_GE(download.size(), 2u);
+        EXPECT_EQ(download[0], 0x76);
+        EXPECT_EQ(download[1], gen == "2" ? 0x21 : 0x31);
+        const auto decoded = VYTachoData::Gen2::VuDownload::Decode(std::make_shared<const VYTachoData::Bytes>(download));
+        EXPECT_EQ(decoded.Blocks().size(), 4u + 3u) << "overview, three days, events, speed, technical data";
+        for (const auto& line : VYTachoData::Gen2::Validate(decoded)) {
+            EXPECT_TRUE(line.result.valid) << line.block << ": " << line.result.failed;
+            EXPECT_EQ(VYTachoData::RootName(line.result.root), "test");
+        }
+        EXPECT_GT(Read(dlc[0]).size(), download.size());
+    }
 }
 
 TEST_F(CorvaneDownload, FailedTrepKeepsWhatWasFetched) {

@@ -1,0 +1,21 @@
+#pragma once
+// Checks the signature of every block of a second-generation download
+// under the certificates of its overview.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "crypt/Gen2Chain.h"
+#include "vu2/VuDownload.h"
+
+namespace VYTachoData::Gen2 {
+
+struct BlockValidation {
+    std::uint8_t trep;
+    std::string_view block;  // the data dictionary's name of the block
+    Gen2Verification result;
+};
+
+std::vector<BlockValidation> Validate(const VuDownload& download);
+
+}  // namespace VYTachoData::Gen2

@@ -1,0 +1,27 @@
+#pragma once
+// Hands the library's record visitor to a TreeWriter, so that decoded
+// records of any declared type come out as text or JSON.
+#include "TreeWriter.h"
+#include "records/RecordVisitor.h"
+
+namespace tachodump {
+
+class RecordTreeWriter : public VYTachoData::records::RecordVisitor {
+public:
+    explicit RecordTreeWriter(TreeWriter& out) : out_(out) {}
+    void Begin(std::string_view name) override { out_.Begin(name); }
+    void End() override { out_.End(); }
+    void BeginList(std::string_view name) override { out_.BeginList(name); }
+    void EndList() override { out_.EndList(); }
+    void Text(std::string_view name, std::string_view value) override { out_.Text(name, value); }
+    void Number(std::string_view name, std::int64_t value) override { out_.Number(name, value); }
+    void Code(std::string_view name, std::int64_t value, std::string_view text) override {
+        out_.Code(name, value, text);
+    }
+    void Null(std::string_view name) override { out_.Null(name); }
+
+private:
+    TreeWriter& out_;
+};
+
+}  // namespace tachodump
