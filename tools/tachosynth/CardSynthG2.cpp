@@ -6,11 +6,16 @@
 #include "FieldWriter.h"
 #include "SynthRandom.h"
 #include "card/CardEntry.h"
+#include "card2/CardG2Records.h"
+#include "records/RecordBuilder.h"
 
 namespace tachosynth {
 namespace {
 
 namespace Fid = VYTachoData::Gen2::CardG2Fid;
+namespace G2 = VYTachoData::Gen2;
+using VYTachoData::records::RecordBuilder;
+using VYTachoData::records::RecordDecl;
 
 constexpr std::uint32_t kDay = 86400;
 constexpr std::uint8_t kDataG2 = 2, kSignatureG2 = 3;
@@ -44,13 +49,17 @@ public:
         return o_.card.firstDay + static_cast<std::uint32_t>(i) * (kDay / 4) + Random(kDay / 4);
     }
 
-    // A cyclic list: pointer to the newest record, then capacity slots; the
-    // ones never written stay zero.
-    template <class Record>
-    Bytes Cyclic(std::uint32_t capacity, std::size_t width, Record&& record) {
-        std::vector<Bytes> slots(capacity, Bytes(width, 0));
+    // A cyclic list: pointer to the newest record, then capacity slots of the
+    // record type; the ones never written stay zero.
+    template <class Fill>
+    Bytes Cyclic(std::uint32_t capacity, const RecordDecl& decl, Fill&& fill) {
+        std::vector<Bytes> slots(capacity, Bytes(decl.size, 0));
         const std::uint32_t written = Written(capacity);
-        for (std::uint32_t i = 0; i < written; ++i) slots[i % capacity] = record(i);
+        for (std::uint32_t i = 0; i < written; ++i) {
+            RecordBuilder b(decl);
+            fill(b, i);
+            slots[i % capacity] = b.Result();
+        }
         FieldWriter w;
         w.U((written - 1) % capacity, 2);
         for (const Bytes& slot : slots) w.Append(slot);
@@ -58,140 +67,168 @@ public:
     }
 
     Bytes ApplicationIdentification(std::size_t activityStructureLength) {
-        FieldWriter w;
-        w.U(Type(), 1).U(o_.version == 2 ? 0x0101 : 0x0100, 2);
-        if (Kind() == CardKind::Driver || Kind() == CardKind::Workshop) {
-            w.U(cap_.eventsPerType, 1).U(cap_.faultsPerType, 1).U(static_cast<std::uint32_t>(activityStructureLength), 2);
-            w.U(cap_.vehicles, 2).U(cap_.places, 2);
-            if (Kind() == CardKind::Workshop) w.U(cap_.calibrations, 2);
-            w.U(cap_.gnssPlaces, 2).U(cap_.specificConditions, 2).U(cap_.vehicleUnits, 2);
-        } else {
-            w.U(cap_.controlActivities, 2);
-        }
-        return w.Take();
+        const bool activityCard = Kind() == CardKind::Driver || Kind() == CardKind::Workshop;
+        const RecordDecl& decl = Kind() == CardKind::Driver     ? G2::DriverCardApplicationIdentification
+                                 : Kind() == CardKind::Workshop ? G2::WorkshopCardApplicationIdentification
+                                 : Kind() == CardKind::Control  ? G2::ControlCardApplicationIdentification
+                                                                : G2::CompanyCardApplicationIdentification;
+        RecordBuilder b(decl);
+        b.Set("typeOfTachographCardId", Type()).SetBytes("cardStructureVersion", Bytes{1, static_cast<std::uint8_t>(o_.version == 2)});
+        if (!activityCard) return b.Set(Kind() == CardKind::Control ? "noOfControlActivityRecords" : "noOfCompanyActivityRecords",
+                                        cap_.controlActivities).Result();
+        b.Set("noOfEventsPerType", cap_.eventsPerType).Set("noOfFaultsPerType", cap_.faultsPerType);
+        b.Set("activityStructureLength", static_cast<std::int64_t>(activityStructureLength));
+        b.Set("noOfCardVehicleRecords", cap_.vehicles).Set("noOfCardPlaceRecords", cap_.places);
+        if (Kind() == CardKind::Workshop) b.Set("noOfCalibrationRecords", cap_.calibrations);
+        b.Set("noOfGNSSADRecords", cap_.gnssPlaces).Set("noOfSpecificConditionRecords", cap_.specificConditions);
+        return b.Set("noOfCardVehicleUnitRecords", cap_.vehicleUnits).Result();
     }
 
     Bytes ApplicationIdentificationV2() {
-        FieldWriter w;
-        if (Kind() == CardKind::Driver || Kind() == CardKind::Workshop)
-            return w.U(8, 2).U(cap_.borderCrossings, 2).U(cap_.loadUnloads, 2).U(cap_.loadTypes, 2).U(3072, 2).Take();
-        return w.U(2, 2).U(3072, 2).Take();
+        if (Kind() == CardKind::Control || Kind() == CardKind::Company) {
+            RecordBuilder b(Kind() == CardKind::Control ? G2::ControlCardApplicationIdentificationV2
+                                                        : G2::CompanyCardApplicationIdentificationV2);
+            return b.Set("lengthOfFollowingData", 2).Set("vuConfigurationLengthRange", 3072).Result();
+        }
+        RecordBuilder b(Kind() == CardKind::Driver ? G2::DriverCardApplicationIdentificationV2
+                                                   : G2::WorkshopCardApplicationIdentificationV2);
+        return b.Set("lengthOfFollowingData", 8).Set("noOfBorderCrossingRecords", cap_.borderCrossings)
+            .Set("noOfLoadUnloadRecords", cap_.loadUnloads).Set("noOfLoadTypeEntryRecords", cap_.loadTypes)
+            .Set("vuConfigurationLengthRange", 3072).Result();
     }
 
     // Eleven event types of the second generation, two fault types; half of
-    // each type's slots stay empty.
+    // each type's slots stay empty. Events and faults share the layout.
     Bytes EventsOrFaults(std::uint32_t types, std::uint32_t perType, std::uint8_t firstType) {
         FieldWriter w;
         for (std::uint32_t t = 0; t < types; ++t)
             for (std::uint32_t i = 0; i < perType; ++i) {
-                if (i >= perType / 2) {
-                    w.Zeros(24);
-                    continue;
+                RecordBuilder b(G2::CardEventRecord);
+                if (i < perType / 2) {
+                    const std::uint32_t begin = TimeOfRecord(Random(100));
+                    b.Set("eventType", firstType + t).Set("eventBeginTime", begin).Set("eventEndTime", begin + Random(3600));
+                    Registration(b, "eventVehicleRegistration", "HB-VY " + Digits(3));
                 }
-                const std::uint32_t begin = TimeOfRecord(Random(100));
-                w.U(firstType + t, 1).U(begin, 4).U(begin + Random(3600), 4).Registration("HB-VY " + Digits(3));
+                w.Append(b.Result());
             }
         return w.Take();
     }
 
-    FieldWriter& Gnss(FieldWriter& w, std::uint32_t at) {
-        const Place& p = kPlaces[Random(std::size(kPlaces))];
-        return w.U(at, 4).U(1 + Random(20), 1).U(static_cast<std::uint32_t>(p.latitude) & 0xFFFFFF, 3)
-            .U(static_cast<std::uint32_t>(p.longitude) & 0xFFFFFF, 3);
+    void Registration(RecordBuilder& b, const std::string& path, std::string_view plate) {
+        b.Set(path + ".vehicleRegistrationNation", kGermany).SetText(path + ".vehicleRegistrationNumber", plate);
     }
-    // GNSSPlaceAuthRecord: the place and whether its authentication succeeded.
-    FieldWriter& GnssAuth(FieldWriter& w, std::uint32_t at) { return Gnss(w, at).U(Random(2), 1); }
+    // A GNSSPlaceRecord or GNSSPlaceAuthRecord at path (with its authentication status).
+    void Gnss(RecordBuilder& b, const std::string& path, std::uint32_t at, bool authenticated = false) {
+        const Place& p = kPlaces[Random(static_cast<std::uint32_t>(std::size(kPlaces)))];
+        b.Set(path + ".timeStamp", at).Set(path + ".gnssAccuracy", 1 + Random(20));
+        b.Set(path + ".geoCoordinates.latitude", p.latitude).Set(path + ".geoCoordinates.longitude", p.longitude);
+        if (authenticated) b.Set(path + ".authenticationStatus", Random(2));
+    }
     std::uint32_t Odometer(std::size_t i) { return 100000 + static_cast<std::uint32_t>(i) * 250; }
 
     Bytes VehiclesUsed() {
-        return Cyclic(cap_.vehicles, 48, [this](std::uint32_t i) {
+        return Cyclic(cap_.vehicles, G2::CardVehicleRecord, [this](RecordBuilder& b, std::uint32_t i) {
             const std::uint32_t first = TimeOfRecord(i);
-            return FieldWriter().U(Odometer(i), 3).U(Odometer(i) + 300, 3).U(first, 4).U(first + 28800, 4)
-                .Registration("B-VY " + std::to_string(i)).U(Bcd(i % 10000, 4), 2).Text("WVY" + Digits(14), 17).Take();
+            b.Set("vehicleOdometerBegin", Odometer(i)).Set("vehicleOdometerEnd", Odometer(i) + 300);
+            b.Set("vehicleFirstUse", first).Set("vehicleLastUse", first + 28800);
+            Registration(b, "vehicleRegistration", "B-VY " + std::to_string(i));
+            b.SetText("vuDataBlockCounter", std::to_string(10000 + i % 10000).substr(1));
+            b.SetText("vehicleIdentificationNumber", "WVY" + Digits(14));
         });
     }
 
     Bytes Places() {
-        return Cyclic(cap_.places, 21, [this](std::uint32_t i) {
-            FieldWriter w;
+        return Cyclic(cap_.places, G2::PlaceRecord, [this](RecordBuilder& b, std::uint32_t i) {
             const std::uint32_t at = TimeOfRecord(i);
-            w.U(at, 4).U(i % 2 ? 1 : 0, 1).U(kGermany, 1).U(Random(16), 1).U(Odometer(i), 3);
-            return Gnss(w, at).Take();
+            b.Set("entryTime", at).Set("entryTypeDailyWorkPeriod", i % 2).Set("dailyWorkPeriodCountry", kGermany);
+            b.Set("dailyWorkPeriodRegion", Random(16)).Set("vehicleOdometerValue", Odometer(i));
+            Gnss(b, "entryGNSSPlaceRecord", at);
         });
     }
 
     Bytes SpecificConditions() {
-        return Cyclic(cap_.specificConditions, 5,
-                      [this](std::uint32_t i) { return FieldWriter().U(TimeOfRecord(i), 4).U(1 + i % 4, 1).Take(); });
+        return Cyclic(cap_.specificConditions, G2::SpecificConditionRecord, [this](RecordBuilder& b, std::uint32_t i) {
+            b.Set("entryTime", TimeOfRecord(i)).Set("specificConditionType", 1 + i % 4);
+        });
     }
 
     Bytes VehicleUnitsUsed() {
-        return Cyclic(cap_.vehicleUnits, 10, [this](std::uint32_t i) {
-            return FieldWriter().U(TimeOfRecord(i), 4).U(0x0C, 1).U(0x40 + Random(4), 1).Text("01" + Digits(2), 4).Take();
+        return Cyclic(cap_.vehicleUnits, G2::CardVehicleUnitRecord, [this](RecordBuilder& b, std::uint32_t i) {
+            b.Set("timeStamp", TimeOfRecord(i)).Set("manufacturerCode", 0x0C).Set("deviceID", 0x40 + Random(4));
+            b.SetText("vuSoftwareVersion", "01" + Digits(2));
         });
     }
 
     Bytes GnssPlaces() {
-        return Cyclic(cap_.gnssPlaces, 18, [this](std::uint32_t i) {
-            FieldWriter w;
+        return Cyclic(cap_.gnssPlaces, G2::GNSSAccumulatedDrivingRecord, [this](RecordBuilder& b, std::uint32_t i) {
             const std::uint32_t at = TimeOfRecord(i);
-            return Gnss(w.U(at, 4), at).U(Odometer(i), 3).Take();
+            b.Set("timeStamp", at).Set("vehicleOdometerValue", Odometer(i));
+            Gnss(b, "gnssPlaceRecord", at);
         });
     }
 
-    // PlaceAuthStatusRecord and GNSSAuthStatusADRecord share this shape.
-    Bytes AuthenticationStatuses(std::uint32_t capacity) {
-        return Cyclic(capacity, 5, [this](std::uint32_t i) { return FieldWriter().U(TimeOfRecord(i), 4).U(Random(2), 1).Take(); });
+    // Whether the places of a list (daily work periods, accumulated driving) were authenticated.
+    Bytes AuthenticationStatuses(std::uint32_t capacity, const RecordDecl& decl) {
+        return Cyclic(capacity, decl, [this, &decl](RecordBuilder& b, std::uint32_t i) {
+            b.Set(decl.fields[0].name, TimeOfRecord(i)).Set("authenticationStatus", Random(2));
+        });
     }
 
     Bytes BorderCrossings() {
-        return Cyclic(cap_.borderCrossings, 17, [this](std::uint32_t i) {
-            FieldWriter w;
-            w.U(kGermany, 1).U(1 + Random(40), 1);
-            return GnssAuth(w, TimeOfRecord(i)).U(Odometer(i), 3).Take();
+        return Cyclic(cap_.borderCrossings, G2::CardBorderCrossingRecord, [this](RecordBuilder& b, std::uint32_t i) {
+            b.Set("countryLeft", kGermany).Set("countryEntered", 1 + Random(40)).Set("vehicleOdometerValue", Odometer(i));
+            Gnss(b, "gnssPlaceAuthRecord", TimeOfRecord(i), true);
         });
     }
 
     Bytes LoadUnloadOperations() {
-        return Cyclic(cap_.loadUnloads, 20, [this](std::uint32_t i) {
-            FieldWriter w;
-            w.U(TimeOfRecord(i), 4).U(1 + i % 3, 1);
-            return GnssAuth(w, TimeOfRecord(i)).U(Odometer(i), 3).Take();
+        return Cyclic(cap_.loadUnloads, G2::CardLoadUnloadRecord, [this](RecordBuilder& b, std::uint32_t i) {
+            const std::uint32_t at = TimeOfRecord(i);
+            b.Set("timeStamp", at).Set("operationType", 1 + i % 3).Set("vehicleOdometerValue", Odometer(i));
+            Gnss(b, "gnssPlaceAuthRecord", at, true);
         });
     }
 
     Bytes LoadTypeEntries() {
-        return Cyclic(cap_.loadTypes, 5, [this](std::uint32_t i) { return FieldWriter().U(TimeOfRecord(i), 4).U(1 + i % 2, 1).Take(); });
+        return Cyclic(cap_.loadTypes, G2::CardLoadTypeEntryRecord, [this](RecordBuilder& b, std::uint32_t i) {
+            b.Set("timeStamp", TimeOfRecord(i)).Set("loadTypeEntered", 1 + i % 2);
+        });
     }
 
     Bytes Calibration() {
         FieldWriter w;
         w.U(Written(cap_.calibrations), 2);
-        return w.Append(Cyclic(cap_.calibrations, 178, [this](std::uint32_t i) {
+        return w.Append(Cyclic(cap_.calibrations, G2::WorkshopCardCalibrationRecord, [this](RecordBuilder& b, std::uint32_t i) {
             const std::uint32_t at = TimeOfRecord(i);
-            FieldWriter r;
-            r.U(1 + Random(5), 1).Text("WVY" + Digits(14), 17).Registration("S-VY " + Digits(3));
-            r.U(8000 + Random(100), 2).U(8000 + Random(100), 2).U(3200 + Random(100), 2).Text("315/70 R 22.5", 15);
-            r.U(90, 1).U(Odometer(i), 3).U(Odometer(i), 3).U(at - 60, 4).U(at, 4).U(at + 2 * 365 * kDay, 4);
-            r.Text("VY1381." + Digits(9), 16);
-            for (std::uint8_t type : {0x06, 0x07, 0x08, 0x09})  // VU, motion sensor, GNSS, remote communication
-                r.U(Random(1u << 24), 4).U(Bcd(1223, 4), 2).U(type, 1).U(0x4E, 1);
-            r.U(1, 1);  // vuAbility: supports the second generation
-            r.U(2, 1);  // sealDataCard: two of five seal records used
-            for (int s = 0; s < 5; ++s) {
-                if (s < 2)
-                    r.U(s ? 0x07 : 0x06, 1).U(0x4E, 2).Text(Digits(8), 8);
-                else
-                    r.Zeros(11);
+            b.Set("calibrationPurpose", 1 + Random(5)).SetText("vehicleIdentificationNumber", "WVY" + Digits(14));
+            Registration(b, "vehicleRegistration", "S-VY " + Digits(3));
+            b.Set("wVehicleCharacteristicConstant", 8000 + Random(100)).Set("kConstantOfRecordingEquipment", 8000 + Random(100));
+            b.Set("lTyreCircumference", 3200 + Random(100)).SetText("tyreSize", "315/70 R 22.5").Set("authorisedSpeed", 90);
+            b.Set("oldOdometerValue", Odometer(i)).Set("newOdometerValue", Odometer(i));
+            b.Set("oldTimeValue", at - 60).Set("newTimeValue", at).Set("nextCalibrationDate", at + 2 * 365 * kDay);
+            b.SetText("vuPartNumber", "VY1381." + Digits(9));
+            const char* serials[] = {"vuSerialNumber", "sensorSerialNumber", "sensorGNSSSerialNumber", "rcmSerialNumber"};
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                const std::string path = serials[k];
+                b.Set(path + ".serialNumber", Random(1u << 24)).SetText(path + ".monthYear", "1223");
+                b.Set(path + ".type", 6 + k).Set(path + ".manufacturerCode", 0x4E);  // VU, sensor, GNSS, remote
             }
-            return r.Take();
+            b.Set("vuAbility", 1);  // supports the second generation
+            b.Set("sealDataCard.noOfSealRecords", 2);
+            for (int k = 0; k < 2; ++k) {
+                const std::string seal = "sealDataCard.sealRecords." + std::to_string(k);
+                b.Set(seal + ".equipmentType", 6 + k);
+                b.SetBytes(seal + ".extendedSealIdentifier.manufacturerCode", Bytes{0, 0x4E});
+                b.SetBytes(seal + ".extendedSealIdentifier.sealIdentifier", FieldWriter().Text(Digits(8), 8).Take());
+            }
         })).Take();
     }
 
     Bytes CalibrationAddData() {
-        return Cyclic(cap_.calibrations, 27, [this](std::uint32_t i) {
-            return FieldWriter().U(TimeOfRecord(i) - 60, 4).Text("WVY" + Digits(14), 17).U(1 + Random(2), 1).U(kGermany, 1)
-                .U(TimeOfRecord(i), 4).Take();
+        return Cyclic(cap_.calibrations, G2::WorkshopCardCalibrationAddDataRecord, [this](RecordBuilder& b, std::uint32_t i) {
+            const std::uint32_t at = TimeOfRecord(i);
+            b.Set("oldTimeValue", at - 60).SetText("vehicleIdentificationNumber", "WVY" + Digits(14));
+            b.Set("byDefaultLoadType", 1 + Random(2)).Set("calibrationCountry", kGermany).Set("calibrationCountryTimestamp", at);
         });
     }
 
@@ -265,8 +302,8 @@ CardSynthG2::CardSynthG2(const TestPki& pki, const EccTestPki& eccPki, CardSynth
     if (options.version != 2) return;
     add(Fid::ApplicationIdentificationV2, g.ApplicationIdentificationV2());
     if (activityCard) {
-        add(Fid::PlacesAuthentication, g.AuthenticationStatuses(cap.places));
-        add(Fid::GnssPlacesAuthentication, g.AuthenticationStatuses(cap.gnssPlaces));
+        add(Fid::PlacesAuthentication, g.AuthenticationStatuses(cap.places, G2::PlaceAuthStatusRecord));
+        add(Fid::GnssPlacesAuthentication, g.AuthenticationStatuses(cap.gnssPlaces, G2::GNSSAuthStatusADRecord));
         add(Fid::BorderCrossings, g.BorderCrossings());
         add(Fid::LoadUnloadOperations, g.LoadUnloadOperations());
         add(Fid::LoadTypeEntries, g.LoadTypeEntries());

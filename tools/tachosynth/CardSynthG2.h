@@ -5,6 +5,7 @@
 // that CardSynth writes for the same card. Both applications share the
 // identification and the day records of driver activity, as on a real card;
 // the cyclic lists are filled to capacity and, with wrap, written on past it.
+// The records are written from the field tables the decoder reads.
 #include <vector>
 
 #include "CardSynth.h"
