@@ -199,7 +199,12 @@ TEST_F(TachographG2Test, BadEntriesGiveClearErrorsOrAreKeptRaw) {
     cut.resize(cut.size() - 30);  // inside the last signature
     Bytes cutHeader = Synth(CardKind::Company, 2, false).File();
     cutHeader.resize(cutHeader.size() - 64 - 3);  // inside the last entry header
+    Bytes overstated = Entries({{CardG2Fid::ApplicationIdentification, 2, kDriverAppId}});
+    for (const Bytes& entry : {CardSynth::Entry(CardG2Fid::VehiclesUsed, 2, Bytes(2 + 48 * 3, 0), 2 + 48 * 3 + 1),
+                               CardSynth::Entry(CardG2Fid::VehiclesUsed, 3, Bytes(64, 1), 64)})
+        overstated.insert(overstated.end(), entry.begin(), entry.end());
     const Bad bad[] = {
+        {"length overstated by one", overstated},
         {"signature without data", Entries({{CardG2Fid::ApplicationIdentification, 2, kDriverAppId},
                                             {CardG2Fid::EventsData, 3, Bytes(64, 1)}})},
         {"second signature", Entries({{CardG2Fid::ApplicationIdentification, 2, kDriverAppId},
