@@ -36,7 +36,7 @@ public:
     // TestCertificate of the member-state certificate: -1 European root, 1 test root, 0 neither.
     std::int32_t CertificateType() const { return certificateType_; }
     // 0-based offset of the last entry met: where decoding stopped when setValue raised.
-    std::size_t LastEntryOffset() const { return lastEntryOffset_; }
+    std::size_t LastEntryOffset() const { return tachographG2_ ? tachographG2_->LastEntryOffset() : lastEntryOffset_; }
 
 private:
     struct Certificates {

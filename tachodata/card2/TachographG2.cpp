@@ -106,6 +106,7 @@ void TachographG2::setValue(std::span<const CardEntry> entries) {
             entry.fid == CardG2Fid::ApplicationIdentification && !entry.content.empty())
             cardType_ = entry.content[0];
     for (const CardEntry& entry : entries) {
+        lastEntryOffset_ = entry.offset;
         if (entry.type == static_cast<std::uint8_t>(CardEntryType::DataG2)) {
             Decode(Add(entry));
             continue;

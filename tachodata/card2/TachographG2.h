@@ -48,6 +48,10 @@ public:
     // the EF and its offset); what was decoded before stays readable.
     void setValue(std::span<const CardEntry> entries);
 
+    // 0-based offset in the card file of the last entry met: where decoding
+    // stopped when setValue raised.
+    std::size_t LastEntryOffset() const { return lastEntryOffset_; }
+
     // typeOfTachographCardId of Application_Identification; 0 until met.
     std::uint8_t TypeOfTachographCardId() const { return cardType_; }
     // cardStructureVersion: 0x0100 first version, 0x0101 version 2.
@@ -73,6 +77,7 @@ private:
 
     std::uint8_t cardType_ = 0;
     std::uint16_t structureVersion_ = 0;
+    std::size_t lastEntryOffset_ = 0;
     std::vector<CardG2EF> efs_;
     std::shared_ptr<VYTachoData::CardDriverActivity> driverActivity_;
 };

@@ -224,6 +224,10 @@ TEST_F(TachographG2Test, BadEntriesGiveClearErrorsOrAreKeptRaw) {
             EXPECT_EQ(e.Number(), kInvalidFileFormat) << b.what;
         }
     }
+    // The error names where decoding stopped: the entry of the impossible list.
+    Card impossible;
+    EXPECT_THROW(impossible.setValue(bad[3].file), TachoError);
+    EXPECT_EQ(impossible.LastEntryOffset(), 5 + kDriverAppId.size());
     // A file cut inside a signature: the signature is short and fails, nothing more.
     const Card shortened = Decode(cut);
     const CardG2EF& last = shortened.TachographG2()->EFs().back();
