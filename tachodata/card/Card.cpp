@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "card/CardEntry.h"
 #include "crypt/modCrypt.h"
@@ -71,20 +72,21 @@ void Card::setValue(ByteView file) {
     // The first pass finds the certificates, which may follow the EFs they verify.
     const Certificates certificates = ReadCertificates(file);
 
-    std::shared_ptr<CardIccIdentification> icc;
-    std::shared_ptr<CardChipIdentification> ic;
     bool applicationMet = false;
     CardObject* card = nullptr;
+    std::vector<CardEntry> secondGeneration;
     ForEachCardEntry(file, [&](const CardEntry& entry) {
         lastEntryOffset_ = entry.offset;
-        if (entry.IsData() && entry.fid == CardFid::Icc) {
-            icc = Make<CardIccIdentification>();
-            if (card) card->setCardIccIdentification(icc);
-            icc->setValue(entry.content);
+        if (entry.IsSecondGeneration()) {
+            secondGeneration.push_back(entry);
+        } else if (entry.IsData() && entry.fid == CardFid::Icc) {
+            icc_ = Make<VYTachoData::CardIccIdentification>();
+            if (card) card->setCardIccIdentification(icc_);
+            icc_->setValue(entry.content);
         } else if (entry.IsData() && entry.fid == CardFid::Ic) {
-            ic = Make<CardChipIdentification>();
-            if (card) card->setCardChipIdentification(ic);
-            ic->setValue(entry.content);
+            ic_ = Make<VYTachoData::CardChipIdentification>();
+            if (card) card->setCardChipIdentification(ic_);
+            ic_->setValue(entry.content);
         } else if (entry.IsData() && entry.fid == CardFid::ApplicationIdentification) {
             auto type = Make<EquipmentType>();
             type->setValue(modConvert::StringToLong(Mid(entry.content, 0, 1)));
@@ -94,8 +96,8 @@ void Card::setValue(ByteView file) {
             if (!card) return;
             card->setCardCertificate(certificates.card);
             card->setMemberStateCertificate(certificates.memberState);
-            card->setCardIccIdentification(icc);
-            card->setCardChipIdentification(ic);
+            card->setCardIccIdentification(icc_);
+            card->setCardChipIdentification(ic_);
             card->DecodeEF(entry.fid, entry.content);
         } else if ((entry.IsData() || entry.IsSignature()) && IsApplicationEF(entry.fid)) {
             if (!applicationMet)
@@ -114,7 +116,12 @@ void Card::setValue(ByteView file) {
             }
         }
     });
-    if (!applicationMet) throw TachoError(kInvalidFileFormat, "card file without application identification");
+    if (!secondGeneration.empty()) {
+        tachographG2_ = Make<Gen2::TachographG2>();
+        tachographG2_->setValue(secondGeneration);
+    }
+    if (!applicationMet && !tachographG2_)
+        throw TachoError(kInvalidFileFormat, "card file without application identification");
 }
 
 }  // namespace VYTachoData

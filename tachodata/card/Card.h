@@ -9,6 +9,7 @@
 #include "card/ControlCard.h"
 #include "card/DriverCard.h"
 #include "card/WorkshopCard.h"
+#include "card2/TachographG2.h"
 #include "lookup/EquipmentType.h"
 #include "values/Bytes.h"
 
@@ -27,10 +28,15 @@ public:
     std::shared_ptr<VYTachoData::WorkshopCard> WorkshopCard() const { return workshopCard_; }
     std::shared_ptr<VYTachoData::ControlCard> ControlCard() const { return controlCard_; }
     std::shared_ptr<VYTachoData::CompanyCard> CompanyCard() const { return companyCard_; }
+    // The second-generation application; null when the file holds none.
+    std::shared_ptr<Gen2::TachographG2> TachographG2() const { return tachographG2_; }
+    // EFs ICC and IC, common to both applications; null when not downloaded.
+    std::shared_ptr<VYTachoData::CardIccIdentification> CardIccIdentification() const { return icc_; }
+    std::shared_ptr<VYTachoData::CardChipIdentification> CardChipIdentification() const { return ic_; }
     // TestCertificate of the member-state certificate: -1 European root, 1 test root, 0 neither.
     std::int32_t CertificateType() const { return certificateType_; }
     // 0-based offset of the last entry met: where decoding stopped when setValue raised.
-    std::size_t LastEntryOffset() const { return lastEntryOffset_; }
+    std::size_t LastEntryOffset() const { return tachographG2_ ? tachographG2_->LastEntryOffset() : lastEntryOffset_; }
 
 private:
     struct Certificates {
@@ -46,6 +52,9 @@ private:
     std::shared_ptr<VYTachoData::WorkshopCard> workshopCard_;
     std::shared_ptr<VYTachoData::ControlCard> controlCard_;
     std::shared_ptr<VYTachoData::CompanyCard> companyCard_;
+    std::shared_ptr<Gen2::TachographG2> tachographG2_;
+    std::shared_ptr<VYTachoData::CardIccIdentification> icc_;
+    std::shared_ptr<VYTachoData::CardChipIdentification> ic_;
     std::int32_t certificateType_ = 0;
     std::size_t lastEntryOffset_ = 0;
 };

@@ -31,7 +31,8 @@ constexpr std::uint16_t CardCertificate = 0xC100;
 constexpr std::uint16_t CaCertificate = 0xC108;
 }  // namespace CardFid
 
-enum class CardEntryType : std::uint8_t { Data = 0, Signature = 1 };
+// Types 2 and 3 carry the data and signatures of the second-generation application.
+enum class CardEntryType : std::uint8_t { Data = 0, Signature = 1, DataG2 = 2, SignatureG2 = 3 };
 
 struct CardEntry {
     std::uint16_t fid = 0;
@@ -41,6 +42,10 @@ struct CardEntry {
 
     bool IsData() const { return type == static_cast<std::uint8_t>(CardEntryType::Data); }
     bool IsSignature() const { return type == static_cast<std::uint8_t>(CardEntryType::Signature); }
+    bool IsSecondGeneration() const {
+        return type == static_cast<std::uint8_t>(CardEntryType::DataG2) ||
+               type == static_cast<std::uint8_t>(CardEntryType::SignatureG2);
+    }
 };
 
 // Some card downloads state EF lengths one byte too large; returns the length

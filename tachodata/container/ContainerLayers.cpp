@@ -27,7 +27,7 @@ std::size_t Length(ByteView c) { return static_cast<std::uint32_t>(modConvert::S
 
 bool IsCardFile(ByteView c) {
     return StartsWith(c, {0x00, 0x02, 0x00, 0x00}) || StartsWith(c, {0x05, 0x01, 0x00, 0x00}) ||
-           StartsWith(c, {0xC1, 0x00, 0x00, 0x00});
+           StartsWith(c, {0xC1, 0x00, 0x00, 0x00}) || StartsWith(c, {0x05, 0x01, 0x02, 0x00});  // or the second generation's
 }
 
 bool IsCardThroughVu(ByteView c) { return StartsWith(c, {0x76, 0x06}); }

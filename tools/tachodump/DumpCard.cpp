@@ -1,5 +1,6 @@
 #include "DumpCard.h"
 
+#include "DumpCardG2.h"
 #include "DumpRecords.h"
 
 #include <string_view>
@@ -77,12 +78,16 @@ void PutIdentification(DumpContext& c, const CardEF& ef) {
     }
 }
 
+}  // namespace
+
 void PutActivityRecord(DumpContext& c, const CardActivityDailyRecord& d) {
     Put(c, "ActivityRecordDate", d.ActivityRecordDate());
     Put(c, "ActivityDailyPresenceCounter", d.ActivityDailyPresenceCounter());
     Put(c, "ActivityDayDistance", d.ActivityDayDistance());
     PutList(c, "ActivityChangeData", *d.ActivityChangeData(), [&](const ActivityChangeInfo& a) { PutActivityChange(c, a); });
 }
+
+namespace {
 
 // The contents of one EF, by its FID.
 void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
@@ -287,17 +292,21 @@ void DumpCard(DumpContext& c, const Card& card) {
         c.out.End();
     }
     c.out.Code("CertificateType", card.CertificateType(), CertificateTypeName(card.CertificateType()));
+    if (card.TachographG2()) DumpCardG2(c, *card.TachographG2());
     c.out.End();
 }
 
 std::vector<BlockValidation> CardValidations(const Card& card) {
     std::vector<BlockValidation> lines;
-    const auto object = ObjectOf(card).second;
-    if (!object) return lines;
-    for (const auto& [name, fid] : EFsOf(card))
-        if (const auto ef = object->EF(fid))
-            lines.push_back(
-                {std::string(name), ef->Validation(), !ef->Signature()->Value().empty(), ef->FailedStep()});
+    if (const auto object = ObjectOf(card).second)
+        for (const auto& [name, fid] : EFsOf(card))
+            if (const auto ef = object->EF(fid))
+                lines.push_back(
+                    {std::string(name), ef->Validation(), !ef->Signature()->Value().empty(), ef->FailedStep()});
+    if (card.TachographG2()) {
+        const auto second = CardG2Validations(*card.TachographG2());
+        lines.insert(lines.end(), second.begin(), second.end());
+    }
     return lines;
 }
 

@@ -9,8 +9,11 @@
 namespace tachodump {
 
 void DumpCard(DumpContext& c, const VYTachoData::Card& card);
+// One day of driver activity; both generations keep the same day records.
+void PutActivityRecord(DumpContext& c, const VYTachoData::CardActivityDailyRecord& d);
 // One line per signed EF the file holds, named after its property; an EF
-// whose signature is missing (a cut file) is invalid.
+// whose signature is missing (a cut file) is invalid. Then the lines of the
+// second-generation application.
 std::vector<BlockValidation> CardValidations(const VYTachoData::Card& card);
 // The driver, workshop, control or company card object; null when the file
 // had none.

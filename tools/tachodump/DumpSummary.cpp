@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DumpCard.h"
+#include "DumpCardG2.h"
 #include "DumpVu2.h"
 
 namespace tachodump {
@@ -46,7 +47,10 @@ Summary SummaryOf(const Vu& vu) {
 Summary SummaryOf(const Card& card) {
     Summary s{CardValidations(card), CertificateTypeName(card.CertificateType()), {}, "card"};
     const CardObject* object = CardObjectOf(card);
-    if (!object || !object->CardCertificate() || !object->MemberStateCertificate())
+    const bool firstCertified = object && object->CardCertificate() && object->MemberStateCertificate();
+    // A card with only the second application is signed through its own chain.
+    const bool secondSigned = card.TachographG2() && !CardG2Validations(*card.TachographG2()).empty();
+    if (!firstCertified && !secondSigned)
         s.unsignedReason = "no certificates";
     else if (std::none_of(s.blocks.begin(), s.blocks.end(), [](const BlockValidation& b) { return b.carriesSignature; }))
         s.unsignedReason = "no signatures";

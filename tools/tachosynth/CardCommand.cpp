@@ -1,8 +1,10 @@
-// tachosynth card: writes a signed synthetic card file.
+// tachosynth card: writes a signed synthetic card file, with --gen 2 both
+// applications (--gen2-only: the second alone, --card-version 1: its first version).
 #include <stdexcept>
 #include <string>
 
 #include "CardSynth.h"
+#include "CardSynthG2.h"
 #include "Commands.h"
 
 namespace tachosynth {
@@ -27,10 +29,13 @@ int RunCard(CommandLine& args) {
     o.seed = static_cast<std::uint32_t>(args.TakeNumber("--seed", 1, 0, 0xFFFFFFFF));
     o.wrap = !args.TakeFlag("--no-wrap");
     o.overstatedLengths = args.TakeFlag("--overstated-lengths");
+    const auto generation = args.TakeNumber("--gen", 1, 1, 2);
+    CardSynthG2Options g2{o, static_cast<int>(args.TakeNumber("--card-version", 2, 1, 2)), !args.TakeFlag("--gen2-only")};
     args.RequireAllTaken();
 
     const TestPki pki = pkiDir ? TestPki::Load(*pkiDir) : TestPki::Builtin();
-    return WriteDataFile(*out, CardSynth(pki, o).File());
+    if (generation == 1) return WriteDataFile(*out, CardSynth(pki, o).File());
+    return WriteDataFile(*out, CardSynthG2(pki, EccTestPki::Builtin(), g2).File());
 }
 
 }  // namespace tachosynth

@@ -23,7 +23,9 @@ constexpr Command kCommands[] = {
            "     [--controls N] [--no-manufacturer] [--prefixed]  write a signed synthetic VU download\n"
            "     (generation 2 and 3 are signed with the ECC test PKI)", tachosynth::RunVu},
     {"card", "card -o FILE [--pki DIR] [--type driver|workshop|control|company] [--seed S] [--no-wrap]\n"
-             "     [--overstated-lengths]  write a signed synthetic card file", tachosynth::RunCard},
+             "     [--overstated-lengths] [--gen 1|2 [--card-version 1|2] [--gen2-only]]\n"
+             "     write a signed synthetic card file (--gen 2: with the second-generation application)",
+     tachosynth::RunCard},
 };
 
 int Usage() {
