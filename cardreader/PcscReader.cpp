@@ -108,7 +108,7 @@ Response PcscCard::Exchange(const Bytes& apdu) {
     const LONG rv = SCardTransmit(handle_, pci, apdu.data(), static_cast<DWORD>(apdu.size()), nullptr, buffer, &length);
     if (IsCardLost(rv)) throw CardError(Failure::Removed, "the card was removed or stopped answering");
     if (rv != SCARD_S_SUCCESS) Fail(rv, CommandName(apdu) + " could not be sent");
-    if (length < 2) throw CardError(Failure::Removed, "the card's answer to " + CommandName(apdu) + " was cut off");
+    if (length < 2) throw CardError(Failure::Removed, "the card was removed or stopped answering");
     ++count_.commands;
     count_.bytesSent += apdu.size();
     count_.bytesReceived += length;
