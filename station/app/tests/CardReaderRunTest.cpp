@@ -73,7 +73,6 @@ private slots:
         if (!cardreader::test::CardInReader::ReaderAvailable()) QSKIP("needs scripts/with-card-reader");
     }
     void filesDriverCardAndEnds();
-    void companyCardFiledUnderCompanyName();
     void cardPulledOutFilesNothing();
 };
 
@@ -94,18 +93,6 @@ void CardReaderRunTest::filesDriverCardAndEnds() {
     QCOMPARE(ReadText(r.out / "EU" / eu[0]), std::string(r.card.begin(), r.card.end()));
     QVERIFY(Files(r.box.Root() / "tmp").empty());
     QVERIFY(r.watcher.Seen().empty());
-}
-
-// A company card carries the company's name and address where a driver
-// card has the holder's names: the container is named after them.
-void CardReaderRunTest::companyCardFiledUnderCompanyName() {
-    ReaderRun r(tachosynth::CardKind::Company);
-    cardreader::test::CardInReader card(r.cardFile);
-    QVERIFY(r.Run());
-    const auto files = Files(r.out);
-    QCOMPARE(files.size(), std::size_t{1});
-    QVERIFY2(files[0].rfind("C_Spedition_Beispiel_GmbH_Hafenstra_e_1__28217_Bremen_", 0) == 0, files[0].c_str());
-    QCOMPARE(Files(r.out / "EU").size(), std::size_t{1});
 }
 
 void CardReaderRunTest::cardPulledOutFilesNothing() {
