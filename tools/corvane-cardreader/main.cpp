@@ -149,6 +149,7 @@ int Run(const Options& o) {
     // Files appear whole or not at all: each is written aside and renamed.
     const FiledCard filed = FileCard(CardFile(image), o.securityLevel, std::time(nullptr));
     const std::string download = Folder(o.out) + filed.stem + ".ddd";
+    if (o.writeDownload) corvane::platform::CreateFolderPath(o.out);
     if (o.station) {
         if (o.writeDownload) Write(download, filed.download);
         Write(corvane::platform::TempFolder() + "CARDDownload.tmp", filed.container);
