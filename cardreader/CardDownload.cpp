@@ -1,5 +1,7 @@
 #include "CardDownload.h"
 
+#include <ctime>
+
 #include "CardError.h"
 #include "TachographFiles.h"
 
@@ -27,9 +29,10 @@ public:
                 continue;
             }
             if (!r.Ok()) Refused(select, r.sw);
-            ReadApplication(app);
+            read_.push_back({&app, ReadApplication(app)});
             first = false;
         }
+        if (options_.markDownloaded) MarkDownloaded();
         return std::move(image_);
     }
 
@@ -40,13 +43,30 @@ private:
         return r;
     }
 
-    void ReadApplication(const TachographApplication& app) {
-        // Application_Identification comes first and names the card type.
+    // Returns the card type that the application's Application_Identification
+    // names: it comes first and decides which EFs follow.
+    std::uint8_t ReadApplication(const TachographApplication& app) {
         std::uint8_t cardType = 0;
         for (const EfSpec& ef : app.files) {
             if (&ef != &app.files.front() && !CarriedBy(ef, cardType)) continue;
             const Bytes* data = ReadEf(ef, app.dataTag, app.name);
             if (&ef == &app.files.front() && data && !data->empty()) cardType = data->front();
+        }
+        return cardType;
+    }
+
+    void MarkDownloaded() {
+        const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+        try {
+            for (const auto& [app, cardType] : read_) {
+                const DownloadMark mark = DownloadMarkOf(cardType, now);
+                if (!mark.fid || !card_.Transmit(Command::SelectAid(app->aid)).Ok() ||
+                    !card_.Transmit(Command::SelectEf(mark.fid)).Ok())
+                    continue;
+                card_.Transmit(Command::UpdateBinary(0, mark.data));
+            }
+        } catch (const CardError&) {
+            // Everything has been read: the data counts even without the mark.
         }
     }
 
@@ -91,6 +111,7 @@ private:
     const DownloadOptions& options_;
     CardImage image_;
     std::size_t total_ = 0;
+    std::vector<std::pair<const TachographApplication*, std::uint8_t>> read_;  // with their card types
 };
 
 }  // namespace

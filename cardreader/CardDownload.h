@@ -22,11 +22,16 @@ struct DownloadProgress {
 
 struct DownloadOptions {
     std::uint8_t chunk = 0xFF;  // bytes asked for per READ BINARY
+    // After reading: note the download on the card (EF Card_Download of each
+    // application), as a download station does. The read data stays as read.
+    bool markDownloaded = true;
     std::function<void(const DownloadProgress&)> progress;
 };
 
 // Raises CardError: Refused names the command and the status word,
 // NotTachograph a card without DF Tachograph; PC/SC failures as they come.
+// A card that refuses the download mark, or goes, once everything is read
+// still gives its data.
 CardImage DownloadCard(PcscCard& card, const DownloadOptions& options = {});
 
 }  // namespace cardreader

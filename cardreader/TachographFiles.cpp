@@ -86,4 +86,14 @@ bool CarriedBy(const EfSpec& ef, std::uint8_t cardType) {
     return (ef.cardTypes & bit) == bit;
 }
 
+DownloadMark DownloadMarkOf(std::uint8_t cardType, std::uint32_t now) {
+    switch (static_cast<CardType>(cardType)) {
+        case CardType::Driver:
+            return {0x050E, {static_cast<std::uint8_t>(now >> 24), static_cast<std::uint8_t>(now >> 16),
+                             static_cast<std::uint8_t>(now >> 8), static_cast<std::uint8_t>(now)}};
+        case CardType::Workshop: return {0x0509, {0x00, 0x00}};
+        default: return {};
+    }
+}
+
 }  // namespace cardreader

@@ -36,4 +36,13 @@ std::span<const TachographApplication> TachographApplications();
 // Whether an EF is read from a card of the given typeOfTachographCardId.
 bool CarriedBy(const EfSpec& ef, std::uint8_t cardType);
 
+// What a finished download writes into EF Card_Download of the card type:
+// a driver card's LastCardDownload (TimeReal `now`), a workshop card's
+// calibration counter (reset to 0). Nothing (fid 0) for other cards.
+struct DownloadMark {
+    std::uint16_t fid = 0;
+    Bytes data;
+};
+DownloadMark DownloadMarkOf(std::uint8_t cardType, std::uint32_t now);
+
 }  // namespace cardreader

@@ -92,6 +92,46 @@ TEST_F(CardReaderTest, ReadsEveryCardTypeAsGenerated) {
     }
 }
 
+// A second-generation card: DF Tachograph_G2 follows DF Tachograph, its EFs
+// stored as entries 02 and its signatures (those the card holds for them
+// here) as 03; files it lacks but may lack (Link_Certificate, the version 2
+// EFs) are left out.
+TEST_F(CardReaderTest, ReadsSecondGenerationApplication) {
+    Bytes expected;
+    Card(CardKind::Driver, &expected);
+    CardImage g2;
+    for (const std::uint16_t fid : {0x0501, 0xC101, 0xC108, 0x0520, 0x050E, 0x0521, 0x0502, 0x0503, 0x0504, 0x0505,
+                                    0x0506, 0x0507, 0x0508, 0x0522, 0x0523, 0x0524}) {
+        Bytes data(fid == 0x0504 ? 600 : 40 + fid % 7, static_cast<std::uint8_t>(fid));
+        if (fid == 0x0501) data[0] = 1;  // a driver card
+        g2.push_back({fid, 0x02, data});
+        if ((fid & 0xFF00) != 0xC100) g2.push_back({fid, 0x03, Bytes(64, static_cast<std::uint8_t>(fid >> 3))});
+    }
+    const Bytes g2File = CardFile(g2);
+    expected.insert(expected.end(), g2File.begin(), g2File.end());
+    const fs::path file = root_ / "gen2.card";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(expected.data()), static_cast<std::streamsize>(expected.size()));
+    CardInReader card(file);
+    EXPECT_EQ(CardFile(Download()), expected);
+}
+
+// The download notes itself on the card: a driver card's LastCardDownload
+// becomes the time of the download, which the next download reads.
+TEST_F(CardReaderTest, DownloadIsNotedOnTheCard) {
+    CardInReader card(Card(CardKind::Driver));
+    const auto lastDownload = [](const CardImage& image) {
+        for (const CardEntry& e : image)
+            if (e.fid == 0x050E && e.type == 0)
+                return static_cast<std::time_t>(e.data[0] << 24 | e.data[1] << 16 | e.data[2] << 8 | e.data[3]);
+        return std::time_t{0};
+    };
+    const std::time_t before = std::time(nullptr);
+    EXPECT_LT(lastDownload(Download()), before - 86400);  // as generated
+    const std::time_t noted = lastDownload(Download());
+    EXPECT_GE(noted, before);
+    EXPECT_LE(noted, std::time(nullptr));
+}
+
 // A T=0 card: answers announced with 61xx, fetched with GET RESPONSE.
 TEST_F(CardReaderTest, ReadsThroughGetResponse) {
     Bytes expected;
