@@ -10,9 +10,17 @@ namespace corvane::platform {
 // Reads the whole file into `out`; ENOENT when it does not exist.
 int ReadWholeFile(const std::filesystem::path& file, std::string& out);
 
+// The file that `file` names once symbolic links are followed (`file` itself
+// when it is no link; a dangling link names its missing target). ELOOP after
+// 40 links.
+int FollowLinks(const std::filesystem::path& file, std::filesystem::path& target);
+
 // Writes `content` to a temporary file in the same folder, syncs it, renames
 // it over `file` and syncs the folder. A reader sees the old or the new
-// content, never a mix. An existing file keeps its permission bits.
+// content, never a mix. An existing file keeps its permission bits. A
+// symbolic link at `file` is written through: its target is replaced the same
+// way (temporary file in the target's folder) and the link stays. Temporary
+// files that dead processes left behind for the same file are removed first.
 int ReplaceFileAtomically(const std::filesystem::path& file, std::string_view content);
 
 }  // namespace corvane::platform

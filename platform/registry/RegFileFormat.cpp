@@ -276,14 +276,17 @@ void AppendQuoted(std::string& out, std::string_view text) {
 }
 
 // regedit keeps lines within 80 columns: "xx," per byte, "\" and an indent of two blanks.
-void AppendHex(std::string& out, std::size_t lineStart, const std::vector<std::uint8_t>& bytes) {
+void AppendHex(std::string& out, std::size_t lineStart, const std::vector<std::uint8_t>& bytes,
+               std::string_view newline) {
     static constexpr char kDigits[] = "0123456789abcdef";
     out += "hex:";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bool last = i + 1 == bytes.size();
         if (out.size() - lineStart + (last ? 2 : 3) > 79) {
-            out += "\\\n  ";
-            lineStart = out.size() - 2;
+            out += '\\';
+            out += newline;
+            lineStart = out.size();
+            out += "  ";
         }
         out += kDigits[bytes[i] >> 4];
         out += kDigits[bytes[i] & 0x0F];
@@ -297,13 +300,21 @@ RegDocument ParseRegFile(std::string_view text, const std::filesystem::path& fil
     return Parser(text, file).Parse();
 }
 
-std::string FormatRegFile(const RegDocument& doc) {
+LineEnd LineEndOf(std::string_view text) {
+    const auto end = text.find('\n');
+    return end != std::string_view::npos && end > 0 && text[end - 1] == '\r' ? LineEnd::Crlf : LineEnd::Lf;
+}
+
+std::string FormatRegFile(const RegDocument& doc, LineEnd lineEnd) {
+    const std::string_view newline = lineEnd == LineEnd::Crlf ? "\r\n" : "\n";
     std::string out(kRegFileHeader);
-    out += "\n\n";
+    out += newline;
+    out += newline;
     for (const auto& key : doc.keys) {
         out += '[';
         out += key.path;
-        out += "]\n";
+        out += ']';
+        out += newline;
         for (const auto& e : key.values) {
             std::size_t lineStart = out.size();
             if (e.name.empty()) {
@@ -319,11 +330,11 @@ std::string FormatRegFile(const RegDocument& doc) {
                 std::snprintf(buf, sizeof buf, "dword:%08x", *d);
                 out += buf;
             } else {
-                AppendHex(out, lineStart, std::get<std::vector<std::uint8_t>>(e.value));
+                AppendHex(out, lineStart, std::get<std::vector<std::uint8_t>>(e.value), newline);
             }
-            out += '\n';
+            out += newline;
         }
-        out += '\n';
+        out += newline;
     }
     return out;
 }

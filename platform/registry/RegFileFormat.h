@@ -14,7 +14,13 @@ inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Vers
 // document. Throws RegistryError naming `file` and the 1-based line.
 RegDocument ParseRegFile(std::string_view text, const std::filesystem::path& file);
 
-// The document as regedit writes it (LF line ends, long hex values wrapped).
-std::string FormatRegFile(const RegDocument& doc);
+enum class LineEnd { Lf, Crlf };
+
+// The line ends of a file's text, by its first line: a file edited on
+// Windows keeps its CRLF when it is written back.
+LineEnd LineEndOf(std::string_view text);
+
+// The document as regedit writes it (long hex values wrapped), with the line ends given.
+std::string FormatRegFile(const RegDocument& doc, LineEnd lineEnd = LineEnd::Lf);
 
 }  // namespace corvane::platform

@@ -52,8 +52,14 @@ RegDocument Load(const fs::path& file) {
 
 // Under the lock: re-read the file, let `change` edit it, write it back when
 // `change` reports a change. A corrupt file throws before anything is written.
+// A symbolic link at the settings path is written through: the lock, the
+// read and the replacement all concern its target.
 template <typename Change>
-RegWrite Modify(const fs::path& file, Change change) {
+RegWrite Modify(const fs::path& path, Change change) {
+    fs::path file;
+    if (int err = FollowLinks(path, file); err != 0) {
+        return FromErrno(err);
+    }
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -76,7 +82,7 @@ RegWrite Modify(const fs::path& file, Change change) {
     if (!change(doc)) {
         return RegWrite::Ok;
     }
-    return FromErrno(ReplaceFileAtomically(file, FormatRegFile(doc)));
+    return FromErrno(ReplaceFileAtomically(file, FormatRegFile(doc, LineEndOf(text))));
 }
 
 }  // namespace
@@ -151,12 +157,16 @@ RegWrite RegistryStore::DeleteValue(std::string_view key, std::string_view name)
 }
 
 bool RegistryStore::CanWrite() const {
-    if (::access(file_.c_str(), F_OK) == 0) {
-        fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-        return ::access(file_.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+    fs::path file;
+    if (FollowLinks(file_, file) != 0) {
+        return false;
+    }
+    if (::access(file.c_str(), F_OK) == 0) {
+        fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
     }
     // The folders up to the nearest existing one would be created.
-    fs::path folder = fs::absolute(file_).parent_path();
+    fs::path folder = fs::absolute(file).parent_path();
     while (::access(folder.c_str(), F_OK) != 0 && folder.has_relative_path()) {
         folder = folder.parent_path();
     }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace corvane::platform {
 namespace {
@@ -120,6 +121,109 @@ TEST(RegistryStore, RewriteKeepsPermissionBits) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A process id that no process has any more: a child that has been reaped.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Leftovers of writers killed between creating and renaming their temporary
+// file go at the next write; those of live processes and other names stay.
+TEST(RegistryStore, TempFilesOfDeadWritersAreRemovedAtTheNextWrite) {
+    TempFolder dir;
+    const std::string dead = std::to_string(DeadPid());
+    const std::string live = std::to_string(::getppid());
+    const std::vector<std::string> planted = {
+        ".registry.reg.tmp." + dead + ".0",  ".registry.reg.tmp." + dead + ".17", ".registry.reg.tmp." + live + ".3",
+        ".registry.reg.tmp." + dead + ".x",  ".other.reg.tmp." + dead + ".0",     ".registry.reg.tmp." + dead,
+    };
+    for (const auto& name : planted) WriteText(dir / name, "partial");
+    RegistryStore store(dir / "registry.reg");
+    ASSERT_EQ(store.SetDword(kCorvane, "a", 1), RegWrite::Ok);
+    std::vector<std::string> kept = {".other.reg.tmp." + dead + ".0", ".registry.reg.tmp." + dead,
+                                     ".registry.reg.tmp." + dead + ".x", ".registry.reg.tmp." + live + ".3",
+                                     "registry.reg", "registry.reg.lock"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Names(dir.Path()), kept);
+}
+
+// A symbolic link at the settings path (relative, absolute, a chain, or
+// dangling) is written through to its target; the links stay links.
+TEST(RegistryStore, SymbolicLinksAreWrittenThrough) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link in the settings folder -> target
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative", {{"registry.reg", "../real/settings.reg"}}, true},
+        {"absolute", {{"registry.reg", "ABS"}}, true},
+        {"chain", {{"registry.reg", "middle.reg"}, {"middle.reg", "../real/settings.reg"}}, true},
+        {"dangling", {{"registry.reg", "../real/settings.reg"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder base;
+        std::filesystem::create_directories(base / "settings");
+        std::filesystem::create_directories(base / "real");
+        const auto target = base / "real/settings.reg";
+        if (c.targetExists) WriteText(target, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE]\n\"x\"=\"1\"\n");
+        for (const auto& [link, to] : c.links)
+            std::filesystem::create_symlink(to == "ABS" ? target.string() : to, base / "settings" / link);
+        RegistryStore store(base / "settings/registry.reg");
+        EXPECT_TRUE(store.CanWrite());
+        ASSERT_EQ(store.SetString(kCorvane, "LogFile", "/var/log/x"), RegWrite::Ok);
+        EXPECT_TRUE(std::filesystem::is_symlink(base / "settings/registry.reg"));
+        EXPECT_EQ(RegistryStore(target).GetString(kCorvane, "LogFile"), "/var/log/x");
+        EXPECT_EQ(store.GetString(kCorvane, "LogFile"), "/var/log/x");
+        if (c.targetExists) EXPECT_EQ(RegistryStore(target).GetString("HKEY_LOCAL_MACHINE", "x"), "1");
+        EXPECT_EQ(Names(base / "real"), (std::vector<std::string>{"settings.reg", "settings.reg.lock"}));
+    }
+}
+
+TEST(RegistryStore, LinkLoopIsRefusedAndNothingWritten) {
+    TempFolder dir;
+    std::filesystem::create_symlink("b.reg", dir / "registry.reg");
+    std::filesystem::create_symlink("registry.reg", dir / "b.reg");
+    RegistryStore store(dir / "registry.reg");
+    EXPECT_FALSE(store.CanWrite());
+    EXPECT_EQ(store.SetDword(kCorvane, "a", 1), RegWrite::Failed);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"b.reg", "registry.reg"}));
+}
+
+TEST(RegistryStore, WritesKeepTheFilesLineEnds) {
+    for (const std::string newline : {"\r\n", "\n"}) {
+        SCOPED_TRACE(newline.size());
+        TempFolder dir;
+        const auto file = dir / "registry.reg";
+        WriteText(file, "Windows Registry Editor Version 5.00" + newline + newline + "[HKEY_LOCAL_MACHINE\\Software]" +
+                            newline + "\"A\"=dword:00000001" + newline + newline);
+        RegistryStore store(file);
+        // Long enough to be wrapped over several lines.
+        ASSERT_EQ(store.Set(kCorvane, "Blob", RegValue(std::vector<std::uint8_t>(100, 0xAB))), RegWrite::Ok);
+        const std::string text = ReadText(file);
+        std::size_t lines = 0, crlf = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\n') continue;
+            ++lines;
+            if (i > 0 && text[i - 1] == '\r') ++crlf;
+        }
+        EXPECT_GT(lines, 8u);
+        EXPECT_EQ(crlf, newline == "\r\n" ? lines : 0u);
+        EXPECT_EQ(store.Get(kCorvane, "Blob"), RegValue(std::vector<std::uint8_t>(100, 0xAB)));
+        EXPECT_EQ(store.GetDword("HKEY_LOCAL_MACHINE\\Software", "A"), 1u);
+    }
 }
 
 // As an ordinary user (root drops to nobody in a child) a folder or file

@@ -17,7 +17,8 @@ struct Command {
 
 // One line per subcommand.
 constexpr Command kCommands[] = {
-    {"cert", "cert FILE  check a 194-byte certificate against the root keys", tachodump::RunCert},
+    {"cert", "cert FILE [ISSUER]  check a certificate of either generation against its issuer or the roots",
+     tachodump::RunCert},
 };
 
 int Usage() {

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "TestPki.h"
+#include "TestPkiEcc.h"
 
 namespace tachosynth {
 namespace {
@@ -12,10 +13,16 @@ std::string OutputDir(CommandLine& args) {
     return *dir;
 }
 
-// The root key record goes last so that scripts can take the last line.
+// Both generations' test PKI. The RSA root key record goes last so that
+// scripts can take the last line; the ECC root certificate comes before it
+// as TestRootCertificate=HEX.
 int Write(const TestPki& pki, const std::string& dir) {
     pki.Save(dir);
-    std::cout << "wrote the test PKI to " << dir << "\n" << pki.RootKeyRecordHex() << "\n";
+    const auto& ecc = EccTestPki::Builtin();
+    ecc.Save(dir);
+    std::cout << "wrote the test PKI to " << dir << "\n"
+              << "TestRootCertificate=" << ecc.RootCertificateHex() << "\n"
+              << pki.RootKeyRecordHex() << "\n";
     return 0;
 }
 

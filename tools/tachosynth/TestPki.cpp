@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "BuiltinKeys.h"
+#include "TestPkiFiles.h"
 #include "crypt/OpenSslHandles.h"
 #include "values/modConvert.h"
 
@@ -54,9 +55,7 @@ constexpr std::array<std::uint8_t, 4> kEndOfValidity{0x83, 0xAA, 0x7E, 0x80};  /
 std::shared_ptr<EVP_PKEY> Share(EVP_PKEY* key) { return {key, EVP_PKEY_free}; }
 
 std::shared_ptr<EVP_PKEY> ParsePem(std::string_view pem, const std::string& origin) {
-    std::unique_ptr<BIO, openssl::Deleter<BIO, BIO_free_all>> bio(
-        BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-    auto key = Share(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    auto key = detail::ReadPrivateKey(pem);
     if (!key || !EVP_PKEY_is_a(key.get(), "RSA") || EVP_PKEY_get_bits(key.get()) != kKeyBits)
         Fail(origin + ": not an RSA-1024 private key");
     return key;
@@ -138,16 +137,6 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-void WriteFile(const std::filesystem::path& file, std::string_view content) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush()) Fail(file.string() + ": cannot write");
-}
-
-void WriteFile(const std::filesystem::path& file, ByteView content) {
-    WriteFile(file, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
-}
-
 }  // namespace
 
 TestPki::TestPki(Keys keys) {
@@ -198,10 +187,10 @@ void TestPki::Save(const std::filesystem::path& dir) const {
     if (error) Fail(dir.string() + ": " + error.message());
     for (std::size_t i = 0; i < kParties; ++i) {
         const std::string stem = kRoles[i].stem;
-        WriteFile(dir / (stem + ".pem"), std::string_view(ToPem(parties_[i].key.get())));
-        if (i != kRoot) WriteFile(dir / (stem + ".crt"), ByteView(parties_[i].certificate));
+        detail::WriteFile(dir / (stem + ".pem"), std::string_view(ToPem(parties_[i].key.get())));
+        if (i != kRoot) detail::WriteFile(dir / (stem + ".crt"), ByteView(parties_[i].certificate));
     }
-    WriteFile(dir / "root.bin", ByteView(parties_[kRoot].keyRecord));
+    detail::WriteFile(dir / "root.bin", ByteView(parties_[kRoot].keyRecord));
 }
 
 Bytes TestPki::RootKeyRecord() const { return parties_[kRoot].keyRecord; }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "TestPkiEcc.h"
+#include "crypt/Gen2Roots.h"
 #include "crypt/modCrypt.h"
 
 namespace tachosynth {
@@ -22,8 +24,10 @@ std::filesystem::path MakePrivateFolder() {
 void InstallTestRoot(const TestPki& pki, corvane::platform::RegistryStore& store) {
     using VYTachoData::modCrypt::kSettingsKey;
     using VYTachoData::modCrypt::kTestRootKeySetting;
-    if (store.SetString(kSettingsKey, kTestRootKeySetting, pki.RootKeyRecordHex()) != corvane::platform::RegWrite::Ok)
-        throw std::runtime_error(store.Path().string() + ": cannot set the test root key");
+    if (store.SetString(kSettingsKey, kTestRootKeySetting, pki.RootKeyRecordHex()) != corvane::platform::RegWrite::Ok ||
+        store.SetString(kSettingsKey, VYTachoData::kTestRootCertificateSetting,
+                        EccTestPki::Builtin().RootCertificateHex()) != corvane::platform::RegWrite::Ok)
+        throw std::runtime_error(store.Path().string() + ": cannot set the test roots");
 }
 
 ScopedTestRegistry::ScopedTestRegistry(const TestPki& pki)

@@ -1,5 +1,5 @@
 #pragma once
-// Settings for tests: the test PKI's root as the test root key.
+// Settings for tests: the test PKI's roots as the test roots of both generations.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +9,8 @@
 
 namespace tachosynth {
 
-// Sets TestRootKey to the root key record of pki; throws std::runtime_error
+// Sets TestRootKey to the root key record of pki and TestRootCertificate to
+// the root certificate of the ECC test PKI; throws std::runtime_error
 // when the store cannot be written.
 void InstallTestRoot(const TestPki& pki, corvane::platform::RegistryStore& store);
 

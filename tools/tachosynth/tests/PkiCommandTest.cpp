@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "TestPki.h"
+#include "TestPkiEcc.h"
+#include "TestRegistry.h"
 #include "ToolRun.h"
+#include "crypt/Gen2Chain.h"
+#include "crypt/Gen2Roots.h"
+#include "crypt/modCrypt.h"
 
 namespace tachosynth {
 namespace {
@@ -24,11 +32,44 @@ TEST(TachosynthCommand, PkiWritesTheBuiltinPkiAndPrintsTheRoot) {
     EXPECT_EQ(std::filesystem::file_size(dir.path / "out" / "root.bin"), 144u);
 }
 
+Bytes ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(TachosynthCommand, PkiWritesTheEccPkiThatVerifiesUnderItsPrintedRoot) {
+    TempDir dir;
+    auto result = RunTool(TACHOSYNTH_EXE, {"pki", "-o", (dir.path / "out").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string prefix = "\nTestRootCertificate=";
+    const auto at = result.out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const auto begin = at + prefix.size();
+    const std::string rootHex = result.out.substr(begin, result.out.find('\n', begin) - begin);
+
+    // Certificates made by another process verify under the root it printed.
+    ScopedTestRegistry registry;
+    auto store = registry.Store();
+    store.SetString(VYTachoData::modCrypt::kSettingsKey, VYTachoData::kTestRootCertificateSetting, rootHex);
+    const auto out = dir.path / "out";
+    for (const char* stem :
+         {"gen2-vu", "gen2-card-driver", "gen2-card-workshop", "gen2-card-control", "gen2-card-company"}) {
+        SCOPED_TRACE(stem);
+        const char* state = std::string_view(stem) == "gen2-vu" ? "gen2-msca-vu.crt" : "gen2-msca-card.crt";
+        const auto chain =
+            VYTachoData::VerifyGen2Chain(ReadFile(out / state), ReadFile(out / (std::string(stem) + ".crt")));
+        EXPECT_TRUE(chain.valid) << chain.failed << ": " << chain.reason;
+        EXPECT_EQ(chain.root, VYTachoData::Gen2Root::Test);
+        EXPECT_TRUE(std::filesystem::exists(out / (std::string(stem) + ".pem")));
+    }
+}
+
 TEST(TachosynthCommand, FreshKeysCanBeReusedWithKeys) {
     TempDir dir;
     auto made = RunTool(TACHOSYNTH_EXE, {"keys", "-o", (dir.path / "keys").string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    auto reused = RunTool(TACHOSYNTH_EXE, {"pki", "-o", (dir.path / "pki").string(), "--keys", (dir.path / "keys").string()});
+    auto reused =
+        RunTool(TACHOSYNTH_EXE, {"pki", "-o", (dir.path / "pki").string(), "--keys", (dir.path / "keys").string()});
     ASSERT_EQ(reused.exitCode, 0) << reused.err;
     EXPECT_EQ(LastLine(reused.out), LastLine(made.out));
     EXPECT_NE(LastLine(made.out), TestPki::Builtin().RootKeyRecordHex());
