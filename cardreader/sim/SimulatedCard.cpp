@@ -27,17 +27,15 @@ SimulatedCard::SimulatedCard(ByteView cardFile, Signer signer, Behaviour behavio
     dfs_ = {Df{{}, false, {}}, Df{{0xFF, 0x54, 0x41, 0x43, 0x48, 0x4F}, false, {}},
             Df{{0xFF, 0x53, 0x4D, 0x52, 0x44, 0x54}, true, {}}};
     VYTachoData::ForEachCardEntry(cardFile, [&](const VYTachoData::CardEntry& e) {
-        const bool g2 = e.type >= 2;
-        Df& df = IsMasterFileEf(e.fid) && e.type == 0 ? dfs_[0] : dfs_[g2 ? 2 : 1];
-        Ef& ef = df.files[e.fid];
-        if (e.type % 2 == 0) ef.data.assign(e.content.begin(), e.content.end());
-        else ef.recordedSignature.assign(e.content.begin(), e.content.end());
+        if (e.type % 2) return;  // signatures
+        Df& df = IsMasterFileEf(e.fid) && e.type == 0 ? dfs_[0] : dfs_[e.type == 2 ? 2 : 1];
+        df.files[e.fid].assign(e.content.begin(), e.content.end());
     });
 }
 
 std::uint8_t SimulatedCard::CardType() const {
     const auto it = dfs_[1].files.find(0x0501);
-    return it == dfs_[1].files.end() || it->second.data.empty() ? 0 : it->second.data.front();
+    return it == dfs_[1].files.end() || it->second.empty() ? 0 : it->second.front();
 }
 
 void SimulatedCard::Reset() {
@@ -115,7 +113,7 @@ Bytes SimulatedCard::Select(ByteView apdu) {
     return Status(kOk);
 }
 
-SimulatedCard::Ef* SimulatedCard::CurrentEf() {
+Bytes* SimulatedCard::CurrentEf() {
     if (!currentEf_) return nullptr;
     auto& files = dfs_[currentDf_].files;
     const auto it = files.find(*currentEf_);
@@ -125,28 +123,28 @@ SimulatedCard::Ef* SimulatedCard::CurrentEf() {
 Bytes SimulatedCard::ReadBinary(ByteView apdu) {
     if (apdu.size() != 5) return Status(0x6700);
     if (apdu[2] & 0x80) return Status(0x6A81);  // short EF identifiers are not offered
-    Ef* ef = CurrentEf();
+    const Bytes* ef = CurrentEf();
     if (!ef) return Status(0x6986);
     const std::size_t offset = static_cast<std::size_t>(apdu[2] << 8 | apdu[3]);
     const std::size_t le = apdu[4] ? apdu[4] : 256;
-    if (offset >= ef->data.size()) return Status(0x6B00);
-    const std::size_t left = ef->data.size() - offset;
+    if (offset >= ef->size()) return Status(0x6B00);
+    const std::size_t left = ef->size() - offset;
     // Asked for more than the file holds: the card names the right length.
     if (le > left) return Status(static_cast<std::uint16_t>(0x6C00 | (left & 0xFF)));
-    return WithStatus(Bytes(ef->data.begin() + static_cast<std::ptrdiff_t>(offset),
-                            ef->data.begin() + static_cast<std::ptrdiff_t>(offset + le)),
+    return WithStatus(Bytes(ef->begin() + static_cast<std::ptrdiff_t>(offset),
+                            ef->begin() + static_cast<std::ptrdiff_t>(offset + le)),
                       kOk);
 }
 
 Bytes SimulatedCard::UpdateBinary(ByteView apdu) {
     if (apdu.size() < 5 || apdu.size() != 5u + apdu[4]) return Status(0x6700);
-    Ef* ef = CurrentEf();
+    Bytes* ef = CurrentEf();
     if (!ef) return Status(0x6986);
     // Only Card_Download may be written without secure messaging.
     if (*currentEf_ != 0x050E && *currentEf_ != 0x0509) return Status(0x6982);
     const std::size_t offset = static_cast<std::size_t>(apdu[2] << 8 | apdu[3]);
-    if (offset + apdu[4] > ef->data.size()) return Status(0x6B00);
-    std::copy(apdu.begin() + 5, apdu.end(), ef->data.begin() + static_cast<std::ptrdiff_t>(offset));
+    if (offset + apdu[4] > ef->size()) return Status(0x6B00);
+    std::copy(apdu.begin() + 5, apdu.end(), ef->begin() + static_cast<std::ptrdiff_t>(offset));
     return Status(kOk);
 }
 
@@ -159,11 +157,9 @@ Bytes SimulatedCard::SecurityOperation(ByteView apdu) {
     if (apdu[0] == 0x00 && apdu[2] == 0x9E && apdu[3] == 0x9A) {  // PSO: COMPUTE DIGITAL SIGNATURE
         if (!hashed_) return Status(0x6985);
         const Df& df = dfs_[hashed_->first];
-        const Ef& ef = df.files.at(hashed_->second);
+        const Bytes& data = df.files.at(hashed_->second);
         hashed_.reset();
-        Bytes signature = df.secondGeneration ? ef.recordedSignature : signer_(ef.data);
-        if (signature.empty()) return Status(0x6985);
-        return WithStatus(std::move(signature), kOk);
+        return WithStatus(signer_(data, df.secondGeneration), kOk);
     }
     return Status(0x6A86);
 }

@@ -19,11 +19,12 @@ using VYTachoData::ByteView;
 
 class SimulatedCard {
 public:
-    // Signs the data of a DF Tachograph EF with the card's key.
-    using Signer = std::function<Bytes(ByteView data)>;
+    // Signs the data of an EF with the card's key: RSA for DF Tachograph,
+    // ECDSA for DF Tachograph_G2.
+    using Signer = std::function<Bytes(ByteView data, bool secondGeneration)>;
 
-    // Raises TachoError for a card file that cannot be walked. The signatures
-    // of DF Tachograph_G2 are those the file records.
+    // Raises TachoError for a card file that cannot be walked. The file's
+    // signature entries are not needed: the card signs afresh.
     SimulatedCard(ByteView cardFile, Signer signer, Behaviour behaviour = {});
 
     // The answer to one command APDU: response data and status word. Empty
@@ -38,14 +39,10 @@ public:
     std::uint8_t CardType() const;
 
 private:
-    struct Ef {
-        Bytes data;
-        Bytes recordedSignature;
-    };
     struct Df {
         Bytes aid;
         bool secondGeneration = false;
-        std::map<std::uint16_t, Ef> files;
+        std::map<std::uint16_t, Bytes> files;  // EF data by file identifier
     };
 
     Bytes Dispatch(ByteView apdu);
@@ -53,7 +50,7 @@ private:
     Bytes ReadBinary(ByteView apdu);
     Bytes UpdateBinary(ByteView apdu);
     Bytes SecurityOperation(ByteView apdu);
-    Ef* CurrentEf();
+    Bytes* CurrentEf();
     std::optional<std::uint16_t> ConcernedFid(ByteView apdu) const;
 
     std::vector<Df> dfs_;  // [0] master file, [1] DF Tachograph, [2] DF Tachograph_G2

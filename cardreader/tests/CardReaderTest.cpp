@@ -10,6 +10,9 @@
 #include "CardError.h"
 #include "CardInReader.h"
 #include "CardSynth.h"
+#include "TestPkiEcc.h"
+#include "crypt/EccCertificate.h"
+#include "crypt/EccPublicKey.h"
 #include "container/ContainerLayers.h"
 #include "platform/process/Process.h"
 
@@ -93,26 +96,47 @@ TEST_F(CardReaderTest, ReadsEveryCardTypeAsGenerated) {
 }
 
 // A second-generation card: DF Tachograph_G2 follows DF Tachograph, its EFs
-// stored as entries 02 and its signatures (those the card holds for them
-// here) as 03; files it lacks but may lack (Link_Certificate, the version 2
-// EFs) are left out.
+// stored as entries 02 and the card's ECDSA signatures as 03, which verify
+// under its sign certificate; files it may lack (Link_Certificate, the
+// version 2 EFs) are left out.
 TEST_F(CardReaderTest, ReadsSecondGenerationApplication) {
-    Bytes expected;
-    Card(CardKind::Driver, &expected);
+    Bytes file;
+    Card(CardKind::Driver, &file);
+    const Bytes signCertificate = tachosynth::EccTestPki::Builtin().EquipmentCertificate(tachosynth::Equipment::DriverCard);
     CardImage g2;
     for (const std::uint16_t fid : {0x0501, 0xC101, 0xC108, 0x0520, 0x050E, 0x0521, 0x0502, 0x0503, 0x0504, 0x0505,
                                     0x0506, 0x0507, 0x0508, 0x0522, 0x0523, 0x0524}) {
         Bytes data(fid == 0x0504 ? 600 : 40 + fid % 7, static_cast<std::uint8_t>(fid));
         if (fid == 0x0501) data[0] = 1;  // a driver card
+        if (fid == 0xC101) data = signCertificate;
         g2.push_back({fid, 0x02, data});
-        if ((fid & 0xFF00) != 0xC100) g2.push_back({fid, 0x03, Bytes(64, static_cast<std::uint8_t>(fid >> 3))});
     }
     const Bytes g2File = CardFile(g2);
-    expected.insert(expected.end(), g2File.begin(), g2File.end());
-    const fs::path file = root_ / "gen2.card";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(expected.data()), static_cast<std::streamsize>(expected.size()));
-    CardInReader card(file);
-    EXPECT_EQ(CardFile(Download()), expected);
+    const std::size_t gen1Size = file.size();
+    file.insert(file.end(), g2File.begin(), g2File.end());
+    const fs::path path = root_ / "gen2.card";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    CardInReader card(path);
+
+    const CardImage image = Download();
+    const Bytes read = CardFile(image);
+    EXPECT_EQ(Bytes(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(gen1Size)), Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(gen1Size)));
+    const auto key = VYTachoData::EccCertificate::Parse(signCertificate);
+    std::size_t next = 0, signatures = 0;
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        if (image[i].type < 2) continue;
+        if (image[i].type == 2) {
+            ASSERT_LT(next, g2.size());
+            EXPECT_EQ(image[i].fid, g2[next].fid);
+            EXPECT_EQ(image[i].data, g2[next++].data);
+        } else {
+            EXPECT_EQ(image[i].fid, image[i - 1].fid);
+            EXPECT_TRUE(VYTachoData::ecc::Verify(key.PublicKey(), image[i - 1].data, image[i].data)) << std::hex << image[i].fid;
+            ++signatures;
+        }
+    }
+    EXPECT_EQ(next, g2.size());
+    EXPECT_EQ(signatures, 14u);  // all but the two certificates
 }
 
 // The download notes itself on the card: a driver card's LastCardDownload

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "TestPki.h"
+#include "TestPkiEcc.h"
 #include "sim/SimulatedCard.h"
 #include "sim/VpcdLink.h"
 
@@ -53,6 +54,7 @@ tachosynth::Equipment EquipmentOf(std::uint8_t cardType) {
     }
 }
 
+// --pki names the keys of the first generation; the second generation's are the built-in ones.
 constexpr const char* kUsage =
     "usage: card-simulator --card FILE [--pki DIR] [--port N] [--protocol 0|1]\n"
     "       card-simulator --free-port\n"
@@ -82,10 +84,12 @@ int main(int argc, char** argv) {
 
         const tachosynth::TestPki pki = pkiDir ? tachosynth::TestPki::Load(*pkiDir) : tachosynth::TestPki::Builtin();
         const auto file = ReadFile(*cardFile);
-        // The card's key follows the card type that the card file itself tells.
+        // The card's keys follow the card type that the card file itself tells.
         tachosynth::Equipment equipment{};
-        cardsim::SimulatedCard card(
-            file, [&](cardsim::ByteView data) { return pki.Sign(equipment, data); }, behaviour);
+        const auto sign = [&](cardsim::ByteView data, bool secondGeneration) {
+            return secondGeneration ? tachosynth::EccTestPki::Builtin().Sign(equipment, data) : pki.Sign(equipment, data);
+        };
+        cardsim::SimulatedCard card(file, sign, behaviour);
         equipment = EquipmentOf(card.CardType());
 
         // T=1 only (3B 80 01, TCK 81) or T=0 only (3B 00).
