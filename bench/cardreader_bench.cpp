@@ -49,7 +49,8 @@ void BM_ReadDriverCard(benchmark::State& state) {
     }
     fs::remove(file);
 }
-BENCHMARK(BM_ReadDriverCard)->Unit(benchmark::kMillisecond);
+// The work happens in pcscd and the simulator: wall-clock time is what counts.
+BENCHMARK(BM_ReadDriverCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
