@@ -156,10 +156,10 @@ TEST_F(CardReaderTest, DownloadIsNotedOnTheCard) {
     EXPECT_LE(noted, std::time(nullptr));
 }
 
-// A T=0 card: answers announced with 61xx, fetched with GET RESPONSE.
+// A slow T=0 card: answers announced with 61xx, fetched with GET RESPONSE.
 TEST_F(CardReaderTest, ReadsThroughGetResponse) {
     Bytes expected;
-    CardInReader card(Card(CardKind::Driver, &expected), {"--protocol", "0", "--get-response"});
+    CardInReader card(Card(CardKind::Driver, &expected), {"--protocol", "0", "--get-response", "--delay", "2"});
     EXPECT_EQ(CardFile(Download()), expected);
 }
 
