@@ -1,6 +1,8 @@
 #include "runs/CardReadingRun.h"
 
 #include <QMessageBox>
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -22,8 +24,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCardReaderKey = "HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-CardReader";
-// Found through $PATH like any program named without a folder.
-constexpr const char* kCardPackager = "CardPackager";
+
+// A program installed with the station: beside the running program, else in
+// the installation's program folder, else the bare name for $PATH.
+std::string InstalledProgram(const std::string& name) {
+    std::error_code ec;
+    for (const fs::path& folder : {fs::read_symlink("/proc/self/exe", ec).parent_path(), fs::path(CORVANE_INSTALL_BINDIR)}) {
+        const fs::path candidate = folder / name;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate, ec))
+            return candidate.string();
+    }
+    return name;
+}
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,12 +48,13 @@ void Remove(const std::string& path) {
 }
 
 // The card-reader program's path: nullopt when its key can neither be read
-// nor created; "" when the value is missing.
+// nor created; the installed corvane-cardreader when the value is missing.
 std::optional<std::string> CardReaderExe() {
     try {
         const auto store = platform::RegistryStore::Default();
         if (!store.KeyExists(kCardReaderKey) && !store.CanWrite()) return std::nullopt;
-        return store.GetString(kCardReaderKey, "ExeName").value_or("");
+        if (auto exe = store.GetString(kCardReaderKey, "ExeName")) return exe;
+        return InstalledProgram("corvane-cardreader");
     } catch (const platform::RegistryError&) {
         return std::nullopt;
     }
@@ -145,7 +158,7 @@ bool RunCardReading(CGKDLDlg& dialog) {
             if (encrypted || names.surname.empty() || names.firstNames.empty()) {
                 Remove(packagerInput);
                 CheckedFileCopy(cardData, packagerInput, message);
-                if (StartAndWait({kCardPackager, "/F=" + packagerInput}, &dialog) != 1)
+                if (StartAndWait({InstalledProgram("CardPackager"), "/F=" + packagerInput}, &dialog) != 1)
                     QMessageBox::information(&dialog, QStringLiteral("INFO"), QStringLiteral("Fehler beim lesen der Karte."));
                 return;
             }

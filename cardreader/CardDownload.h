@@ -1,0 +1,37 @@
+#pragma once
+// The download of a tachograph card: the common EFs of the master file,
+// then each tachograph application the card has, every EF read whole and the
+// signed ones signed by the card. Which EFs are read follows the card type
+// in the application's EF Application_Identification.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "CardImage.h"
+#include "PcscReader.h"
+
+namespace cardreader {
+
+struct DownloadProgress {
+    std::string application;  // "" for the master file
+    std::string file;         // "Driver_Activity_Data"
+    std::uint16_t fid = 0;
+    std::size_t fileBytes = 0;   // of this EF so far
+    std::size_t totalBytes = 0;  // of every EF so far
+};
+
+struct DownloadOptions {
+    std::uint8_t chunk = 0xFF;  // bytes asked for per READ BINARY
+    // After reading: note the download on the card (EF Card_Download of each
+    // application), as a download station does. The read data stays as read.
+    bool markDownloaded = true;
+    std::function<void(const DownloadProgress&)> progress;
+};
+
+// Raises CardError: Refused names the command and the status word,
+// NotTachograph a card without DF Tachograph; PC/SC failures as they come.
+// A card that refuses the download mark, or goes, once everything is read
+// still gives its data.
+CardImage DownloadCard(PcscCard& card, const DownloadOptions& options = {});
+
+}  // namespace cardreader

@@ -1,0 +1,73 @@
+#include "CardFiling.h"
+
+#include <optional>
+
+#include "bridge/Convert.h"
+#include "card/CardEntry.h"
+#include "container/ContainerLayers.h"
+#include "platform/paths/SafeFileName.h"
+#include "values/TachoError.h"
+
+namespace cardreader {
+namespace {
+
+using VYTachoData::ByteView;
+
+// A Name field's characters (after its code-page byte), trimmed, ISO-8859-1 to UTF-8.
+std::string NameText(ByteView identification, std::size_t offset, std::size_t count) {
+    std::string text;
+    for (std::size_t i = offset; i < offset + count && i < identification.size(); ++i) {
+        const std::uint8_t c = identification[i];
+        if (c == 0) break;
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    const auto b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return text.substr(b, text.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+std::string CardDownloadStem(ByteView cardFile, std::time_t when) {
+    // CardIdentification: member state (1), card number (16), authority (36),
+    // three dates (12); then the holder's surname and first names (36 each).
+    std::optional<ByteView> identification;
+    VYTachoData::ForEachCardEntry(cardFile, [&](const VYTachoData::CardEntry& e) {
+        if (e.fid == VYTachoData::CardFid::Identification && e.type % 2 == 0 && !identification) identification = e.content;
+    });
+    std::string number, surname, initial;
+    if (identification) {
+        number = NameText(*identification, 1, 16);
+        surname = NameText(*identification, 66, 35);
+        initial = NameText(*identification, 102, 35).substr(0, 1);
+    }
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M", &utc);
+    return corvane::platform::SafeFileName("C_" + std::string(stamp) + "_" + initial + "_" + surname + "_" + number);
+}
+
+FiledCard FileCard(ByteView source, std::int32_t securityLevel, std::time_t when) {
+    if (VYTachoData::ReadContainerLayers(source).kind != VYTachoData::PayloadKind::CardFile)
+        throw VYTachoData::TachoError(VYTachoData::kInvalidFileFormat, "the data holds no card file");
+    VYBridge::Convert convert;
+    convert.setSecurityLevel(securityLevel);
+    convert.setFile(source);
+    FiledCard out;
+    convert.setSaveType(0);
+    out.download = convert.File();
+    if (out.download.empty())
+        throw VYTachoData::TachoError(VYTachoData::kInvalidFileFormat, "the data holds no card file");
+    convert.setSaveType(1);
+    out.container = convert.File();
+    out.stem = CardDownloadStem(out.download, when);
+    return out;
+}
+
+}  // namespace cardreader

@@ -1,0 +1,28 @@
+#pragma once
+// Card data filed through VYBridge::Convert: the container (information
+// record and card file) and the standard download file, named after the
+// card holder.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "values/Bytes.h"
+
+namespace cardreader {
+
+struct FiledCard {
+    VYTachoData::Bytes container;  // plain: information layer, then the card file
+    VYTachoData::Bytes download;   // the card file (".ddd")
+    std::string stem;              // "C_20240305_1407_J_Mueller_DF00000012345600"
+};
+
+// source: a card file, or a container of one (encrypted or not, whose
+// information record is kept). Raises TachoError for data Convert refuses
+// and when the result holds no card data.
+FiledCard FileCard(VYTachoData::ByteView source, std::int32_t securityLevel, std::time_t when);
+
+// "C_<UTC yyyymmdd_hhmm>_<first initial>_<surname>_<card number>" from the
+// card file's EF Identification, made safe as a file name.
+std::string CardDownloadStem(VYTachoData::ByteView cardFile, std::time_t when);
+
+}  // namespace cardreader

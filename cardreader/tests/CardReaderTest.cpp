@@ -1,0 +1,301 @@
+// Card downloads through a real pcscd and vsmartcard's virtual reader, with
+// the simulated card of card-simulator; the programs as the station and a
+// user start them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CardDownload.h"
+#include "CardError.h"
+#include "CardInReader.h"
+#include "CardSynth.h"
+#include "TestPkiEcc.h"
+#include "crypt/EccCertificate.h"
+#include "crypt/EccPublicKey.h"
+#include "container/ContainerLayers.h"
+#include "platform/process/Process.h"
+
+namespace cardreader::test {
+namespace {
+
+namespace fs = std::filesystem;
+using tachosynth::CardKind;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Bytes ReadBytes(const fs::path& p) {
+    const std::string text = ReadText(p);
+    return {text.begin(), text.end()};
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file()) files.push_back(e.path());
+    return files;
+}
+
+class CardReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!CardInReader::ReaderAvailable()) GTEST_SKIP() << "needs scripts/with-card-reader";
+        root_ = fs::temp_directory_path() / ("cardreader-test-" + std::to_string(getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "out");
+        fs::create_directories(root_ / "tmp");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // A generated card file of the kind, written for the simulator.
+    fs::path Card(CardKind kind, Bytes* content = nullptr) {
+        tachosynth::CardSynthOptions o;
+        o.kind = kind;
+        const Bytes file = tachosynth::CardSynth(tachosynth::TestPki::Builtin(), o).File();
+        const fs::path path = root_ / ("card" + std::to_string(static_cast<int>(kind)));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        if (content) *content = file;
+        return path;
+    }
+
+    static CardImage Download() {
+        PcscContext pcsc;
+        PcscCard card = pcsc.Connect(pcsc.WaitForCard("", std::chrono::seconds(5)));
+        return DownloadCard(card);
+    }
+
+    // Runs a program with TMPDIR in the sandbox; its exit code (signed) and
+    // standard error.
+    std::pair<int, std::string> Run(std::vector<std::string> argv) {
+        corvane::platform::ProcessOptions options;
+        options.stderrFile = root_ / "stderr.txt";
+        options.stdoutFile = root_ / "stdout.txt";
+        options.timeout = std::chrono::seconds(60);
+        setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+        const auto result = corvane::platform::RunProcess(argv, options);
+        unsetenv("TMPDIR");
+        EXPECT_EQ(result.outcome, corvane::platform::ProcessResult::Outcome::Exited) << result.error;
+        return {static_cast<signed char>(result.exitCode), ReadText(root_ / "stderr.txt")};
+    }
+
+    fs::path root_;
+};
+
+// The download gives back the generated file byte for byte: every EF, and
+// signatures made by the card with the test PKI's card key.
+TEST_F(CardReaderTest, ReadsEveryCardTypeAsGenerated) {
+    for (const CardKind kind : {CardKind::Driver, CardKind::Workshop, CardKind::Control, CardKind::Company}) {
+        Bytes expected;
+        CardInReader card(Card(kind, &expected));
+        EXPECT_EQ(CardFile(Download()), expected) << "card kind " << static_cast<int>(kind);
+    }
+}
+
+// A second-generation card: DF Tachograph_G2 follows DF Tachograph, its EFs
+// stored as entries 02 and the card's ECDSA signatures as 03, which verify
+// under its sign certificate; files it may lack (Link_Certificate, the
+// version 2 EFs) are left out.
+TEST_F(CardReaderTest, ReadsSecondGenerationApplication) {
+    Bytes file;
+    Card(CardKind::Driver, &file);
+    const Bytes signCertificate = tachosynth::EccTestPki::Builtin().EquipmentCertificate(tachosynth::Equipment::DriverCard);
+    CardImage g2;
+    for (const std::uint16_t fid : {0x0501, 0xC101, 0xC108, 0x0520, 0x050E, 0x0521, 0x0502, 0x0503, 0x0504, 0x0505,
+                                    0x0506, 0x0507, 0x0508, 0x0522, 0x0523, 0x0524}) {
+        Bytes data(fid == 0x0504 ? 600 : 40 + fid % 7, static_cast<std::uint8_t>(fid));
+        if (fid == 0x0501) data[0] = 1;  // a driver card
+        if (fid == 0xC101) data = signCertificate;
+        g2.push_back({fid, 0x02, data});
+    }
+    const Bytes g2File = CardFile(g2);
+    const std::size_t gen1Size = file.size();
+    file.insert(file.end(), g2File.begin(), g2File.end());
+    const fs::path path = root_ / "gen2.card";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    CardInReader card(path);
+
+    const CardImage image = Download();
+    const Bytes read = CardFile(image);
+    EXPECT_EQ(Bytes(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(gen1Size)), Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(gen1Size)));
+    const auto key = VYTachoData::EccCertificate::Parse(signCertificate);
+    std::size_t next = 0, signatures = 0;
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        if (image[i].type < 2) continue;
+        if (image[i].type == 2) {
+            ASSERT_LT(next, g2.size());
+            EXPECT_EQ(image[i].fid, g2[next].fid);
+            EXPECT_EQ(image[i].data, g2[next++].data);
+        } else {
+            EXPECT_EQ(image[i].fid, image[i - 1].fid);
+            EXPECT_TRUE(VYTachoData::ecc::Verify(key.PublicKey(), image[i - 1].data, image[i].data)) << std::hex << image[i].fid;
+            ++signatures;
+        }
+    }
+    EXPECT_EQ(next, g2.size());
+    EXPECT_EQ(signatures, 14u);  // all but the two certificates
+}
+
+// The download notes itself on the card: a driver card's LastCardDownload
+// becomes the time of the download, which the next download reads.
+TEST_F(CardReaderTest, DownloadIsNotedOnTheCard) {
+    CardInReader card(Card(CardKind::Driver));
+    const auto lastDownload = [](const CardImage& image) {
+        for (const CardEntry& e : image)
+            if (e.fid == 0x050E && e.type == 0)
+                return static_cast<std::time_t>(e.data[0] << 24 | e.data[1] << 16 | e.data[2] << 8 | e.data[3]);
+        return std::time_t{0};
+    };
+    const std::time_t before = std::time(nullptr);
+    EXPECT_LT(lastDownload(Download()), before - 86400);  // as generated
+    const std::time_t noted = lastDownload(Download());
+    EXPECT_GE(noted, before);
+    EXPECT_LE(noted, std::time(nullptr));
+}
+
+// A slow T=0 card: answers announced with 61xx, fetched with GET RESPONSE.
+TEST_F(CardReaderTest, ReadsThroughGetResponse) {
+    Bytes expected;
+    CardInReader card(Card(CardKind::Driver, &expected), {"--protocol", "0", "--get-response", "--delay", "2"});
+    EXPECT_EQ(CardFile(Download()), expected);
+}
+
+TEST_F(CardReaderTest, RefusedCommandIsNamedWithItsStatusWord) {
+    const struct {
+        std::string rule, message;
+    } cases[] = {
+        {"2A:0504=6982", "the card refused PERFORM HASH OF FILE with status 6982"},
+        {"A4:0521=6A88", "the card refused SELECT FILE 0521 with status 6A88"},
+        {"B0:0505=6581", "the card refused READ BINARY with status 6581"},
+        {"A4:0501=6A82", "the card refused SELECT FILE 0501 with status 6A82"},
+    };
+    const fs::path file = Card(CardKind::Driver);
+    for (const auto& c : cases) {
+        CardInReader card(file, {"--status", c.rule});
+        try {
+            Download();
+            ADD_FAILURE() << c.rule << " was not refused";
+        } catch (const CardError& e) {
+            EXPECT_EQ(e.failure(), Failure::Refused);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+// Missing common EFs (ICC, IC) are left out, as the download format wants.
+TEST_F(CardReaderTest, MissingOptionalFileIsLeftOut) {
+    CardInReader card(Card(CardKind::Control), {"--status", "A4:0005=6A82"});
+    const CardImage image = Download();
+    // ICC; Application_Identification, Identification and Controller_Activity_Data
+    // with their signatures; the two certificates.
+    ASSERT_EQ(image.size(), 9u);
+    EXPECT_EQ(image[0].fid, 0x0002);
+    EXPECT_EQ(image[1].fid, 0x0501);
+}
+
+TEST_F(CardReaderTest, NoCardAndUnknownReader) {
+    PcscContext pcsc;
+    try {
+        pcsc.WaitForCard("", std::chrono::milliseconds(200));
+        ADD_FAILURE() << "found a card in an empty reader";
+    } catch (const CardError& e) {
+        EXPECT_EQ(e.failure(), Failure::NoCard);
+    }
+    try {
+        pcsc.WaitForCard("No Such Reader", std::chrono::milliseconds(0));
+        ADD_FAILURE() << "found an unknown reader";
+    } catch (const CardError& e) {
+        EXPECT_EQ(e.failure(), Failure::NoReader);
+        EXPECT_STREQ(e.what(), "no card reader named \"No Such Reader\"");
+    }
+}
+
+// Station mode: the container in the temporary folder with the holder's
+// surname at offset 906, the download file in the output folder.
+TEST_F(CardReaderTest, StationModeLeavesContainerAndDownloadFile) {
+    Bytes expected;
+    CardInReader card(Card(CardKind::Driver, &expected));
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "/L:5", "/S:3", "/F:" + (root_ / "out").string()});
+    ASSERT_EQ(code, 0) << errors;
+    const Bytes container = ReadBytes(root_ / "tmp" / "CARDDownload.tmp");
+    ASSERT_GT(container.size(), 246u + expected.size() - 1);
+    EXPECT_EQ(Bytes(container.begin() + 246, container.end()), expected);
+    EXPECT_EQ(VYTachoData::ReadContainerLayers(container).info->size(), 242u);
+    EXPECT_EQ(std::string(container.begin() + 906, container.begin() + 912), "M\xFCller");
+    EXPECT_EQ(container[905 + 36], 1);  // the code page of the first names
+    const auto files = FilesIn(root_ / "out");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".ddd");
+    EXPECT_EQ(ReadBytes(files[0]), expected);
+}
+
+TEST_F(CardReaderTest, StationModeWithoutDownloadFile) {
+    CardInReader card(Card(CardKind::Company));
+    EXPECT_EQ(Run({CORVANE_CARDREADER, "/L:5", "/S:1", "/F:" + (root_ / "out").string()}).first, 0);
+    EXPECT_TRUE(fs::exists(root_ / "tmp" / "CARDDownload.tmp"));
+    EXPECT_TRUE(FilesIn(root_ / "out").empty());
+}
+
+// Pulled out after 60 commands, in the middle of Driver_Activity_Data: -3,
+// and nothing that looks like a download.
+TEST_F(CardReaderTest, CardPulledOutMidwayFilesNothing) {
+    CardInReader card(Card(CardKind::Driver), {"--remove-after", "60"});
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "/L:5", "/S:3", "/F:" + (root_ / "out").string()});
+    EXPECT_EQ(code, -3) << errors;
+    EXPECT_NE(errors.find("the card was removed or stopped answering"), std::string::npos) << errors;
+    EXPECT_TRUE(FilesIn(root_ / "tmp").empty());
+    EXPECT_TRUE(FilesIn(root_ / "out").empty());
+}
+
+TEST_F(CardReaderTest, ReaderHeldByAnotherProgram) {
+    CardInReader card(Card(CardKind::Driver));
+    PcscContext pcsc;
+    PcscCard held = pcsc.Connect(pcsc.WaitForCard("", std::chrono::seconds(1)));
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "--out", (root_ / "out").string()});
+    EXPECT_EQ(code, -2);
+    EXPECT_NE(errors.find("another program holds the card reader"), std::string::npos) << errors;
+}
+
+// Standalone: the path of the download file on standard output.
+TEST_F(CardReaderTest, StandalonePrintsTheFileItWrote) {
+    Bytes expected;
+    CardInReader card(Card(CardKind::Workshop, &expected));
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "out").string()});
+    ASSERT_EQ(code, 0) << errors;
+    const auto files = FilesIn(root_ / "out");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(ReadText(root_ / "stdout.txt"), files[0].string() + "\n");
+    EXPECT_EQ(ReadBytes(files[0]), expected);
+    EXPECT_NE(errors.find("reading Tachograph/Calibration (050A)"), std::string::npos) << errors;
+}
+
+// CardPackager files a container (plain or encrypted) in the folder of its
+// input, the download file in "EU", and reports both in InfoOut.txt.
+TEST_F(CardReaderTest, CardPackagerFilesContainerAndDownload) {
+    Bytes card;
+    Card(CardKind::Driver, &card);
+    for (const Bytes& input : {card, VYTachoData::EncryptionLayer(card)}) {
+        fs::remove_all(root_ / "out");
+        fs::create_directories(root_ / "out");
+        const fs::path temp = root_ / "out" / "CardDownload.temp";
+        std::ofstream(temp, std::ios::binary).write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        const auto [code, errors] = Run({CORVANE_CARDPACKAGER, "/F=" + temp.string()});
+        ASSERT_EQ(code, 1) << errors;
+        const auto eu = FilesIn(root_ / "out" / "EU");
+        ASSERT_EQ(eu.size(), 1u);
+        EXPECT_EQ(ReadBytes(eu[0]), card);
+        const fs::path dlc = root_ / "out" / (eu[0].stem().string() + ".dlc");
+        EXPECT_EQ(VYTachoData::ReadContainerLayers(ReadBytes(dlc)).payload.size(), card.size());
+        EXPECT_EQ(ReadText(root_ / "out" / "InfoOut.txt"), "DDD:" + eu[0].string() + "\r\nDLC:" + dlc.string() + "\r\n");
+    }
+    const fs::path garbage = root_ / "garbage";
+    std::ofstream(garbage) << "not card data";
+    EXPECT_EQ(Run({CORVANE_CARDPACKAGER, "/F=" + garbage.string()}).first, 0);
+    EXPECT_FALSE(fs::exists(root_ / "InfoOut.txt"));
+}
+
+}  // namespace
+}  // namespace cardreader::test

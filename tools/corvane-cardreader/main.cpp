@@ -1,0 +1,184 @@
+// corvane-cardreader: downloads a tachograph card in a PC/SC card reader.
+//
+// Started by the station: corvane-cardreader /L:level /S:3|1 /F:folder
+//   leaves the card data container "CARDDownload.tmp" in the temporary
+//   folder and, for /S:3, the download file (".ddd") in the folder. Exit
+//   codes: 0 done, -2 another program holds the reader, -3 card removed or
+//   contact lost, -1 anything else.
+// For a user: corvane-cardreader [--reader NAME] [--wait SECONDS] --out DIR
+//   writes the download file into DIR and prints its path; --list prints
+//   the readers.
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CardDownload.h"
+#include "CardError.h"
+#include "CardFiling.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/paths/Folders.h"
+#include "values/TachoError.h"
+
+namespace {
+
+using namespace cardreader;
+
+constexpr const char* kUsage =
+    "usage: corvane-cardreader [--reader NAME] [--wait SECONDS] --out DIR\n"
+    "       corvane-cardreader --list\n"
+    "       corvane-cardreader /L:LEVEL /S:3|1 /F:FOLDER\n";
+
+struct Options {
+    bool station = false;
+    bool list = false;
+    std::string reader;
+    int waitSeconds = 0;
+    std::string out;        // folder of the download file
+    bool writeDownload = true;
+    int securityLevel = 5;  // of the container's information record
+};
+
+int Number(const std::string& text, const std::string& option) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value < 0) throw std::invalid_argument(option + " takes a number, not \"" + text + "\"");
+    return value;
+}
+
+Options Parse(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a.rfind("/L:", 0) == 0) {
+            o.station = true;
+            o.securityLevel = Number(a.substr(3), "/L:");
+        } else if (a.rfind("/S:", 0) == 0) {
+            o.station = true;
+            o.writeDownload = Number(a.substr(3), "/S:") == 3;
+        } else if (a.rfind("/F:", 0) == 0) {
+            o.station = true;
+            o.out = a.substr(3);
+        } else if (a == "--list") {
+            o.list = true;
+        } else if (a == "--reader") {
+            o.reader = value();
+        } else if (a == "--wait") {
+            o.waitSeconds = Number(value(), a);
+        } else if (a == "--out") {
+            o.out = value();
+        } else {
+            throw std::invalid_argument("unknown argument \"" + a + "\"");
+        }
+    }
+    if (o.station) {
+        if (o.waitSeconds == 0) o.waitSeconds = 30;  // the user may still be inserting the card
+    } else if (!o.list && o.out.empty()) {
+        throw std::invalid_argument("--out DIR is required");
+    }
+    return o;
+}
+
+// Progress on standard error: one line updated in place on a terminal,
+// otherwise a line per EF once it has been read.
+class ProgressLine {
+public:
+    ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() { Finish(); }
+
+    void Show(const DownloadProgress& p) {
+        if (!terminal_ && last_ && last_->fid != p.fid) Print(*last_, '\n');
+        last_ = p;
+        if (terminal_) Print(p, '\r');
+    }
+    void Finish() {
+        if (last_) Print(*last_, '\n');
+        last_.reset();
+    }
+
+private:
+    static void Print(const DownloadProgress& p, char end) {
+        std::fprintf(stderr, "%sreading %s%s%s (%04X): %zu bytes, %zu in all%c", end == '\r' ? "\033[K" : "",
+                     p.application.c_str(), p.application.empty() ? "" : "/", p.file.c_str(), p.fid, p.fileBytes,
+                     p.totalBytes, end);
+    }
+
+    bool terminal_;
+    std::optional<DownloadProgress> last_;
+};
+
+std::string Folder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+void Write(const std::string& path, const VYTachoData::Bytes& bytes) {
+    const int error = corvane::platform::ReplaceFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (error) throw std::system_error(error, std::generic_category(), "cannot write " + path);
+}
+
+int Run(const Options& o) {
+    PcscContext pcsc;
+    if (o.list) {
+        for (const auto& name : pcsc.Readers()) std::cout << name << "\n";
+        return 0;
+    }
+    const std::string reader = pcsc.WaitForCard(o.reader, std::chrono::seconds(o.waitSeconds));
+    std::fprintf(stderr, "reading the card in \"%s\"\n", reader.c_str());
+    PcscCard card = pcsc.Connect(reader);
+    ProgressLine progress;
+    DownloadOptions options;
+    options.progress = [&progress](const DownloadProgress& p) { progress.Show(p); };
+    const CardImage image = DownloadCard(card, options);
+    progress.Finish();
+
+    // Files appear whole or not at all: each is written aside and renamed.
+    const FiledCard filed = FileCard(CardFile(image), o.securityLevel, std::time(nullptr));
+    const std::string download = Folder(o.out) + filed.stem + ".ddd";
+    if (o.writeDownload) corvane::platform::CreateFolderPath(o.out);
+    if (o.station) {
+        if (o.writeDownload) Write(download, filed.download);
+        Write(corvane::platform::TempFolder() + "CARDDownload.tmp", filed.container);
+    } else {
+        Write(download, filed.download);
+        std::cout << download << std::endl;
+    }
+    std::fprintf(stderr, "%zu commands, %zu bytes sent, %zu bytes received\n", card.Count().commands,
+                 card.Count().bytesSent, card.Count().bytesReceived);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "corvane-cardreader: " << e.what() << "\n" << kUsage;
+        return 2;
+    }
+    try {
+        return Run(options);
+    } catch (const CardError& e) {
+        std::cerr << "\ncorvane-cardreader: " << e.what() << "\n";
+        return ExitCodeOf(e.failure());
+    } catch (const std::exception& e) {
+        std::cerr << "\ncorvane-cardreader: " << e.what() << "\n";
+        return -1;
+    }
+}
