@@ -106,6 +106,9 @@ int Engine::veyraGetTrap(int trep, int days) {
 
 int Engine::Session(int trep, int days) {
     parityOn_ = true;
+    progress_.trep = trep;
+    progress_.day = 0;
+    Report(Progress::Phase::Connecting);
     OpenPort(9600);
     log_.Log("Verbindung herstellen...baud=%d\r\n", downloadBaud_);
     if (InitDownload() != 0) {
@@ -123,6 +126,7 @@ int Engine::Session(int trep, int days) {
     }
     WaitLogged("veyraGetTrap", 481, 1000);
     OpenPort(downloadBaud_);
+    Report(Progress::Phase::Fetching);
 
     int fetched;
     if (trep == 2 || trep == 22 || trep == 32) {
@@ -142,11 +146,16 @@ int Engine::Session(int trep, int days) {
         result = -1;
     }
     log_.Log("Verbindung schliessen...\r\n");
-    if (CloseDownload() != 0) {
+    Report(Progress::Phase::Closing);
+    // A stopped run still ends the session, so that the VU is free again.
+    closing_ = true;
+    const int closed = CloseDownload();
+    closing_ = false;
+    if (closed != 0) {
         log_.Log("Der \"Communication Request\" konnte nicht gestoppt werden!\r\n");
         return -2;
     }
-    log_.Log("Alle Befehle sind ordnungsgemaess durchgelaufen!\r\n");
+    if (result == 0) log_.Log("Alle Befehle sind ordnungsgemaess durchgelaufen!\r\n");
     return result;
 }
 

@@ -92,18 +92,18 @@ CSettings::~CSettings() {
 
 void CSettings::ApplyScan(std::vector<CComPortProperties> found) {
     foundPorts_ = std::move(found);
-    portList_ = FilterPorts(foundPorts_);
+    portList_ = platform::FilterPorts(foundPorts_, platform::AnyAdapterSetting());
 }
 
 void CSettings::LoadSettings(bool scan) {
-    if (scan) ApplyScan(SearchPorts().value_or(std::vector<CComPortProperties>{}));
+    if (scan) ApplyScan(platform::SearchPorts().value_or(std::vector<CComPortProperties>{}));
     if (!tempFolder_.empty()) platform::CreateFolderPath(tempFolder_);
     outputFolder_ = ReadFolderText(kTachographKey, "ContainerPath");
     outputType_ = ReadFolderText(kCorvaneKey, "OutputType").substr(0, 3);
 }
 
 void CSettings::SearchAgain() {
-    auto found = SearchPorts();
+    auto found = platform::SearchPorts();
     if (!found) return;
     ApplyScan(std::move(*found));
     FillPortBox();
