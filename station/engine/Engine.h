@@ -107,6 +107,8 @@ public:
     bool WriteFailed() const { return writeFailed_; }
     // The host asked the run to stop before it was done.
     bool Interrupted() const { return stopped_; }
+    // A session with the VU was started at least once.
+    bool VuAnswered() const { return answered_; }
 
     // TREP byte of a decimal TREP number: 22 -> 0x22.
     static std::uint8_t TrepByte(int trep) { return static_cast<std::uint8_t>((trep / 10) * 16 + trep % 10); }
@@ -176,6 +178,7 @@ private:
     bool trepWriteFailed_ = false;
     bool writeFailed_ = false;
     bool stopped_ = false;
+    bool answered_ = false;
     // While the session with the VU is being ended, a stop request does not
     // cut the exchange short.
     bool closing_ = false;

@@ -47,9 +47,9 @@ int RunExitCode(const Engine& engine, int result, const ConvertedFiles& files) {
     if (engine.WriteFailed() || !files.errors.empty()) return kExitFilesNotWritten;
     const auto& raw = engine.RawFiles();
     const bool anyFiled = std::any_of(raw.begin(), raw.end(), [](const RawFile& f) { return f.written; });
-    if (!anyFiled) return kExitVuSilent;
+    if (!anyFiled && !engine.VuAnswered()) return kExitVuSilent;
     const bool anyMissing = std::any_of(raw.begin(), raw.end(), [](const RawFile& f) { return f.missing != 0; });
-    return result != 0 || anyMissing ? kExitSomeBlocksFailed : kExitAllFiled;
+    return result != 0 || anyMissing || !anyFiled ? kExitSomeBlocksFailed : kExitAllFiled;
 }
 
 }  // namespace corvane::engine

@@ -13,7 +13,7 @@ class Engine;
 
 enum ExitCode : int {
     kExitAllFiled = 0,          // every requested block fetched and filed
-    kExitSomeBlocksFailed = 1,  // some blocks came, others did not
+    kExitSomeBlocksFailed = 1,  // the VU answered, but blocks are missing
     kExitPortNotOpened = 2,     // the port exists in the settings but could not be opened
     kExitNoPort = 3,            // no port to download through
     kExitVuSilent = 4,          // the VU did not answer: nothing fetched

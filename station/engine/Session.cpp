@@ -67,6 +67,7 @@ int Engine::InitDownload() {
         log_.Log("%s(): error Request Upload\r\n", "InitDownload");
         return -1;
     }
+    answered_ = true;
     return 0;
 }
 
