@@ -111,7 +111,13 @@ void CSettings::SearchAgain() {
 
 void CSettings::FillPortBox() {
     portBox_->clear();
-    for (const auto& port : portList_) portBox_->addItem(QString::fromStdString(port));
+    for (const auto& port : portList_) {
+        portBox_->addItem(QString::fromStdString(port));
+        // The adapter behind the name, for telling cables apart.
+        for (const auto& found : foundPorts_)
+            if (found.portName == port)
+                portBox_->setItemData(portBox_->count() - 1, QString::fromStdString(found.description), Qt::ToolTipRole);
+    }
     if (!portList_.empty()) portBox_->setCurrentIndex(0);
 }
 

@@ -123,7 +123,9 @@ void VuRunTest::missingCardShowsTheDriverCardMessage() {
     s.Download();
     const QString stars = "**********************************************";
     QCOMPARE(s.dialog.OutputLines(), (QStringList{stars, "Die Fahrerkarte konnte nicht gelesen werden.",
-                                                  "Befindet sich die Fahrerkarte im Steckplatz 1?", stars, "Dateien:"}));
+                                                  "Befindet sich die Fahrerkarte im Steckplatz 1?", stars, "Dateien:",
+                                                  "Nicht geladen: Übersicht, Aktivitäten, Ereignisse und Fehler, "
+                                                  "24h Geschwindigkeiten, Technische Daten, Fahrerkarte"}));
     QCOMPARE(s.Progress(), 0);
 }
 

@@ -60,7 +60,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::vector<std::string> Argv(const std::string& port, const std::vector<std::string>& options) const {
-        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM, "-v", "--port", port, "--out", (dir_ / "out").string()};
+        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM, "--port", port, "--out", (dir_ / "out").string()};
+        if (verbose_) argv.push_back("-v");
         argv.insert(argv.end(), options.begin(), options.end());
         return argv;
     }
@@ -121,6 +122,7 @@ protected:
     }
 
     fs::path dir_;
+    bool verbose_ = true;  // the engine's log on standard error
     tachosynth::ScopedTestRegistry registry_;
 };
 
@@ -272,18 +274,35 @@ TEST_F(CorvaneDownload, BlocksThatDidNotComeAreNamedAndNothingUnreadableIsWritte
 
 TEST_F(CorvaneDownload, FilesThatCannotBeWrittenAreErrors) {
     vusim::testing::SimulatorProcess vu(dir_ / "sim.out", {"--gen", "1", "--days", "7", "--no-card"});
-    // A disk that fills up: no file may grow beyond 24 KiB.
-    const DownloadRun full = Download(vu.Path(), {"--flags", "1F", "--baud", "115200"}, {"prlimit", "--fsize=24576"});
-    EXPECT_EQ(full.exitCode, 5) << LogTail();
-    EXPECT_NE(full.err.find("could not be written"), std::string::npos) << full.err.substr(full.err.rfind("loadTreps"));
-    // Nothing cut is left that looks like a download.
-    for (const auto& file : OutputFiles()) {
-        ASSERT_EQ(file.extension(), ".ddd") << file;
-        VYTachoData::Vu vuData;
-        vuData.setValue(Read(file));
-        EXPECT_TRUE(vuData.Overview()) << file;
+    // A disk that fills up: files end where one would grow beyond the limit,
+    // set once between the largest transfer file and the whole download
+    // (about 9.9 kB), once between the download file and its container.
+    verbose_ = false;  // standard error is a file under the limit, too
+    for (const char* limit : {"--fsize=6000", "--fsize=10050"}) {
+        fs::remove_all(dir_ / "out");
+        const DownloadRun full = Download(vu.Path(), {"--flags", "1F", "--baud", "115200"}, {"prlimit", limit});
+        EXPECT_EQ(full.exitCode, 5) << limit << LogTail();
+        EXPECT_TRUE(full.err.find("could not be written") != std::string::npos ||
+                    full.err.find("cannot write") != std::string::npos)
+            << full.err;
+        // Nothing cut is left that looks like a download.
+        for (const auto& file : OutputFiles()) {
+            if (file.extension() == ".ddd") {
+                VYTachoData::Vu vuData;
+                vuData.setValue(Read(file));
+                EXPECT_TRUE(vuData.Overview() && vuData.Activities()) << file;
+            } else if (file.extension() == ".dlc") {
+                VYTachoData::Container container;
+                container.setFile(Read(file));
+                EXPECT_TRUE(container.Vu()) << file;
+            } else {
+                // The raw download stays, whole, when its files could not be written.
+                EXPECT_EQ(file.extension(), ".1") << file;
+                EXPECT_NE(full.err.find("cannot write"), std::string::npos) << file;
+            }
+        }
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
     }
-    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 
     // An "EU" that is no folder: refused before the VU is asked anything.
     fs::remove_all(dir_ / "out");
@@ -313,7 +332,7 @@ TEST_F(CorvaneDownload, SignalsEndTheSessionAndKeepTheCompleteCard) {
         auto process = corvane::platform::Process::Start(
             Argv(vu.Path(), {"--flags", "3F", "--baud", "9600", "--progress=plain"}), Outputs());
         ASSERT_TRUE(process.Started());
-        // The card is complete once the activities are being fetched.
+        // The card is complete once the VU's activities are being fetched.
         for (int i = 0; i < 3000 && ReadText(dir_ / "download.err").find("fetching TREP 2,") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         process.Kill(signal);
@@ -324,9 +343,11 @@ TEST_F(CorvaneDownload, SignalsEndTheSessionAndKeepTheCompleteCard) {
         EXPECT_NE(run.err.find("interrupted"), std::string::npos);
         // The session was ended with the VU.
         EXPECT_NE(run.err.find("in CloseDownload()", run.err.find("Abbruch angefordert")), std::string::npos);
+        // The card, and the VU's blocks before the activities, marked as such.
         const auto ddd = WithExtension(run, ".ddd");
-        ASSERT_EQ(ddd.size(), 1u) << signal << LogTail();
+        ASSERT_EQ(ddd.size(), 2u) << signal << LogTail();
         EXPECT_EQ(ddd[0].filename().string().rfind("C_", 0), 0u) << ddd[0];
+        EXPECT_EQ(run.marks.back(), "incomplete: missing activities");
         EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the private temporary folder stays";
     }
 }
