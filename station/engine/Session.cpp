@@ -112,9 +112,25 @@ int Engine::Session(int trep, int days) {
     Report(Progress::Phase::Connecting);
     OpenPort(9600);
     log_.Log("Verbindung herstellen...baud=%d\r\n", downloadBaud_);
+    // A stopped run still ends the session, so that the VU is free again.
+    const auto close = [this] {
+        closing_ = true;
+        if (stopped_) {
+            // Answers to the frames whose wait was cut short come late:
+            // they must not pass for the answers to the closing frames.
+            Wait(200);
+            while (port_.ReadByte() >= 0) {
+            }
+        }
+        const int closed = CloseDownload();
+        closing_ = false;
+        return closed;
+    };
     if (InitDownload() != 0) {
         log_.Log("InitDownload(): Keine Verbindung zur VU!\r\n"
                  "Bitte ueberpruefen Sie, ob eine Kontroll- oder Werkstattkarte eingesteckt wurde!\r\n");
+        // Stopped half-way through the start, the VU may wait for more.
+        if (stopped_) close();
         return -3;
     }
     if (downloadBaud_ != 9600) {
@@ -148,11 +164,7 @@ int Engine::Session(int trep, int days) {
     }
     log_.Log("Verbindung schliessen...\r\n");
     Report(Progress::Phase::Closing);
-    // A stopped run still ends the session, so that the VU is free again.
-    closing_ = true;
-    const int closed = CloseDownload();
-    closing_ = false;
-    if (closed != 0) {
+    if (close() != 0) {
         log_.Log("Der \"Communication Request\" konnte nicht gestoppt werden!\r\n");
         return -2;
     }
