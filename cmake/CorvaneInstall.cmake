@@ -29,7 +29,8 @@ endforeach()
 # Settings every user starts from (a user's own file overrides them).
 set(CORVANE_CARDREADER_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/corvane-cardreader)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/defaults.reg.in ${CMAKE_BINARY_DIR}/packaging/defaults.reg @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/defaults.reg DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/corvane)
+# The full path: a /usr installation reads /etc, not /usr/etc.
+install(FILES ${CMAKE_BINARY_DIR}/packaging/defaults.reg DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/corvane)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvane-station.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvane-station.svg

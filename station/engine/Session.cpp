@@ -109,8 +109,8 @@ int Engine::Session(int trep, int days) {
     parityOn_ = true;
     progress_.trep = trep;
     progress_.day = 0;
-    Report(Progress::Phase::Connecting);
     OpenPort(9600);
+    Report(Progress::Phase::Connecting);
     log_.Log("Verbindung herstellen...baud=%d\r\n", downloadBaud_);
     // A stopped run still ends the session, so that the VU is free again.
     const auto close = [this] {
