@@ -3,8 +3,9 @@ JOBS ?= $(shell nproc)
 TEST_DIR  := build/test
 REL_DIR   := build/release
 FUZZ_DIR  := build/fuzz
+PKG_DIR   := build/package
 
-.PHONY: deps demo test bench fuzz clean
+.PHONY: deps demo test bench fuzz package install clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +32,18 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	scripts/fuzz $(FUZZ_DIR)
+
+# A Debian package of the installed files (built for /usr), in build/package.
+$(PKG_DIR)/build.ninja: | deps
+	cmake -S . -B $(PKG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+
+package: deps $(PKG_DIR)/build.ninja
+	cmake --build $(PKG_DIR) -j $(JOBS) --target corvane_installed
+	cd $(PKG_DIR) && cpack -G DEB
+
+install: deps $(REL_DIR)/build.ninja
+	cmake --build $(REL_DIR) -j $(JOBS) --target corvane_installed
+	cmake --install $(REL_DIR)
 
 clean:
 	rm -rf build

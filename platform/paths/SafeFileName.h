@@ -6,8 +6,10 @@
 
 namespace corvane::platform {
 
-// Keeps ASCII letters, digits, "-", "_" and "."; every other character
-// becomes "_" (a UTF-8 sequence counts as one character). Never returns
+// Spells letters in ASCII (German ä, ö, ü, ß as ae, oe, ue, ss; others
+// through iconv's transliteration), then keeps ASCII letters, digits, "-",
+// "_" and "."; every other character becomes "_" (a UTF-8 sequence or a
+// byte that is not UTF-8 counts as one character). Never returns
 // "", "." or "..", and never a "/".
 std::string SafeFileName(std::string_view text);
 

@@ -98,12 +98,26 @@ Process Process::Start(const std::vector<std::string>& argv, const ProcessOption
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
+    // The caller's environment with the given variables replaced or added.
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const auto name = entry.substr(0, entry.find('='));
+        const bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
+                                          [&](const auto& v) { return v.first == name; });
+        if (!replaced) variables.emplace_back(entry);
+    }
+    for (const auto& [name, value] : options.environment) variables.push_back(name + "=" + value);
+    std::vector<char*> env;
+    for (auto& v : variables) env.push_back(v.data());
+    env.push_back(nullptr);
+
     SpawnSetup setup;
     int err = setup.Prepare(options);
     pid_t pid = -1;
     if (err == 0) {
         // posix_spawnp uses argv[0] as it is when it holds a "/".
-        err = posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), environ);
+        err = posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), env.data());
     }
     if (err != 0) {
         p.result_ = StartFailure("cannot start " + argv[0], err);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace corvane::platform {
@@ -16,6 +17,8 @@ struct ProcessOptions {
     // taken from the caller's folder, not from workingDirectory.
     std::filesystem::path stdoutFile;
     std::filesystem::path stderrFile;
+    // Variables ("NAME", "value") set for the child over the caller's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
     // RunProcess only: without a value it waits without limit.
     std::optional<std::chrono::milliseconds> timeout;
 };

@@ -3,6 +3,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLock.h"
 #include "platform/registry/RegFileFormat.h"
+#include "platform/registry/RegistryDefaults.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -90,7 +91,10 @@ RegWrite Modify(const fs::path& path, Change change) {
 RegistryError::RegistryError(const fs::path& file, int line, const std::string& what)
     : std::runtime_error(ErrorText(file, line, what)), file_(file), line_(line) {}
 
-RegistryStore::RegistryStore(fs::path file) : file_(std::move(file)) {}
+RegistryStore::RegistryStore(fs::path file, fs::path defaults)
+    : file_(std::move(file)), defaults_(std::move(defaults)) {}
+
+RegistryStore RegistryStore::Default() { return RegistryStore(DefaultPath(), RegistryDefaultsPath()); }
 
 fs::path RegistryStore::DefaultPath() {
     if (std::string explicitPath = EnvOrEmpty("CORVANE_REGISTRY"); !explicitPath.empty()) {
@@ -111,6 +115,7 @@ std::optional<RegValue> RegistryStore::Get(std::string_view key, std::string_vie
     RegDocument doc = Load(file_);
     const RegKey* k = doc.Find(key);
     const RegEntry* e = k ? k->Find(name) : nullptr;
+    if (!e && !defaults_.empty()) return RegistryDefault(defaults_, key, name);
     return e ? std::optional<RegValue>(e->value) : std::nullopt;
 }
 
@@ -126,7 +131,9 @@ std::optional<std::uint32_t> RegistryStore::GetDword(std::string_view key, std::
     return d ? std::optional<std::uint32_t>(*d) : std::nullopt;
 }
 
-bool RegistryStore::KeyExists(std::string_view key) const { return Load(file_).Exists(key); }
+bool RegistryStore::KeyExists(std::string_view key) const {
+    return Load(file_).Exists(key) || (!defaults_.empty() && RegistryDefaultKeyExists(defaults_, key));
+}
 
 std::vector<std::string> RegistryStore::SubKeys(std::string_view key) const { return Load(file_).SubKeys(key); }
 

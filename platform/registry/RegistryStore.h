@@ -39,11 +39,14 @@ enum class RegWrite {
 
 class RegistryStore {
 public:
-    explicit RegistryStore(std::filesystem::path file);
+    // Reads fall back to the read-only `defaults` file (RegistryDefaults.h)
+    // for keys and values that `file` lacks; writes go to `file` only.
+    explicit RegistryStore(std::filesystem::path file, std::filesystem::path defaults = {});
     // $CORVANE_REGISTRY, else ${XDG_CONFIG_HOME:-$HOME/.config}/corvane/registry.reg.
     static std::filesystem::path DefaultPath();
-    // A store over DefaultPath() as it is at the time of the call.
-    static RegistryStore Default() { return RegistryStore(DefaultPath()); }
+    // A store over DefaultPath() as it is at the time of the call, above
+    // the installation's defaults.
+    static RegistryStore Default();
 
     const std::filesystem::path& Path() const { return file_; }
 
@@ -71,6 +74,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    std::filesystem::path defaults_;
 };
 
 }  // namespace corvane::platform

@@ -58,9 +58,13 @@ TEST(Paths, SafeFileName) {
     } cases[] = {
         {"BAB123", "BAB123"},
         {"B-AB 123", "B-AB_123"},
-        {"M\xC3\xBCller", "M_ller"},         // UTF-8: one character, one "_"
-        {"M\xFCller", "M_ller"},             // ISO-8859-1
-        {"\xE2\x82\xAC 5", "__5"},
+        {"M\xC3\xBCller", "Mueller"},        // German letters keep their spelling
+        {"Stra\xC3\x9F" "e \xC3\x84\xC3\x96\xC3\x9C", "Strasse_AeOeUe"},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "Lodz"},  // others through transliteration
+        {"Nu\xC3\xB1" "ez", "Nunez"},
+        {"M\xFCller", "M_ller"},             // not UTF-8: one byte, one "_"
+        {"\xE2\x82\xAC 5", "EUR_5"},
+        {"\xE4\xB8\xAD", "_"},              // no spelling in ASCII
         {"../../etc/passwd", ".._.._etc_passwd"},
         {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
         {std::string("nul\0byte", 8), "nul_byte"},

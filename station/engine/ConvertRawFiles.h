@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace corvane::engine {
@@ -17,9 +18,16 @@ using HandoffFunction = std::function<int(const char* fileName, std::uint8_t* da
                                           std::uint8_t* container, std::uint32_t* containerLength, int mode,
                                           char* name)>;
 
+// What one raw file became; an empty path for a file that was not written.
+struct ConvertedFile {
+    std::filesystem::path raw, dlc, ddd;
+};
+
 struct ConvertedFiles {
-    std::vector<std::filesystem::path> ddd;
-    std::vector<std::filesystem::path> dlc;
+    std::vector<ConvertedFile> files;  // in the order of the raw files
+    // One text per file that should have been written and was not; a raw
+    // file whose download file could not be written stays where it is.
+    std::vector<std::string> errors;
 };
 
 ConvertedFiles ConvertRawFiles(const std::vector<std::filesystem::path>& rawFiles, const HandoffFunction& handoff);

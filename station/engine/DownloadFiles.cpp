@@ -37,52 +37,90 @@ std::string Engine::ReadDriverName() {
     return TrimField(identification->data() + 66, 35) + "_" + TrimField(identification->data() + 102, 35);
 }
 
+// Joins the TREP files into a file beside raw that takes raw's name only
+// when complete, so that a full disk leaves no cut file that looks like a
+// download. Missing TREP files are left out.
 int Engine::Assemble(const std::filesystem::path& raw, const std::vector<int>& treps) {
     if (raw.empty()) return -1;
-    std::ofstream out(raw, std::ios::binary | std::ios::trunc);
-    if (!out) return -2;
+    auto part = raw;
+    part += ".part";
     int result = 0;
-    for (int trep : treps) {
-        std::ifstream in(TrepPath(trep), std::ios::binary);
-        if (!in) continue;
-        char chunk[512];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-            if (!out.write(chunk, in.gcount())) {
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return -2;
+        for (int trep : treps) {
+            std::ifstream in(TrepPath(trep), std::ios::binary);
+            if (!in) continue;
+            out << in.rdbuf();
+            if (!out) {
                 result = -3;
-                out.clear();
                 break;
             }
         }
+        out.close();
+        if (out.fail()) result = -3;
     }
-    out.close();
-    return out.fail() ? -3 : result;
+    std::error_code ec;
+    if (result == 0) std::filesystem::rename(part, raw, ec);
+    if (result != 0 || ec) {
+        std::filesystem::remove(part, ec);
+        return -3;
+    }
+    return 0;
+}
+
+// One raw file from the TREPs of blocks (request bit, TREP), when the TREP
+// the file cannot do without (the first: the card's data or the overview)
+// came. Bits of `requested` without their TREP are missing.
+void Engine::File(const std::filesystem::path& raw, std::uint32_t requested,
+                  const std::vector<std::pair<std::uint32_t, int>>& blocks) {
+    RawFile file{raw, requested, 0, false};
+    std::vector<int> treps;
+    std::error_code ec;
+    for (auto [bit, trep] : blocks) {
+        const auto size = std::filesystem::file_size(TrepPath(trep), ec);
+        if (!ec && size > 0) treps.push_back(trep);
+        else file.missing |= bit & requested;
+    }
+    const int first = blocks.front().second;
+    if (treps.empty() || treps.front() != first) {
+        // Without it the file is none our readers could open.
+        file.missing = requested;
+        log_.Log("%s(): %s not made: no data\r\n", "MakeDownloadFiles", raw.c_str());
+    } else {
+        const int result = Assemble(raw, treps);
+        file.written = result == 0;
+        if (!file.written) writeFailed_ = true;
+        log_.Log("##%s - ret=%i##\r\n", raw.c_str(), result);
+    }
+    rawFiles_.push_back(std::move(file));
 }
 
 void Engine::MakeDownloadFiles() {
+    Report(Progress::Phase::Filing);
     const int g = vuGen_ == 1 ? 0 : vuGen_ * 10;
     const auto folder = host_.OutputFolder();
-    auto announce = [&](const std::filesystem::path& raw, const std::vector<int>& treps) {
-        int result = Assemble(raw, treps);
-        log_.Log("##%s - ret=%i##\r\n", raw.c_str(), result);
-    };
     auto overviewTime = [&] { return std::filesystem::exists(TrepPath(g + 1)) ? GetCurrentDateTime() : 0u; };
 
-    if (cardResult_ == 0 && (reqTpFlags_ & kDriverCard)) {
+    if (reqTpFlags_ & kDriverCard) {
         std::string name = ReadDriverName();
         if (name.empty()) name = "UnknownDriverName";
-        announce(folder / RawName("", ReduceName(name), overviewTime(), vuGen_), {6});
+        File(folder / RawName("", ReduceName(name), overviewTime(), vuGen_), kDriverCard, {{kDriverCard, 6}});
     }
     if (reqTpFlags_ & kStandardData) {
         std::string name = GetVehicleNbr();
         if (name.empty()) name = "UnknownVehicleNumber";
-        announce(folder / RawName("", ReduceName(name), GetCurrentDateTime(), vuGen_),
-                 {g + 1, vuGen_ == 1 ? 4 : 24, g + 3, g + 5, g + 2});
+        File(folder / RawName("", ReduceName(name), GetCurrentDateTime(), vuGen_), reqTpFlags_ & kVuData & ~kSpecialData,
+             {{kOverview, g + 1}, {kDetailedSpeed, vuGen_ == 1 ? 4 : 24}, {kEventsFaults, g + 3},
+              {kTechnicalData, g + 5}, {kActivities, g + 2}});
     }
     if (reqTpFlags_ & kSpecialData) {
         std::string name = GetVehicleNbr();
         if (name.empty()) name = "UnknownSiemensVehicleNumber";
-        announce(folder / RawName("Siemens_", ReduceName(name), GetCurrentDateTime(), vuGen_),
-                 {g + 1, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+        std::vector<std::pair<std::uint32_t, int>> blocks{{kOverview, g + 1}};
+        for (int trep = 11; trep <= 19; ++trep) blocks.emplace_back(0x400u << (trep - 11), trep);
+        File(folder / RawName("Siemens_", ReduceName(name), GetCurrentDateTime(), vuGen_),
+             reqTpFlags_ & (kSpecialData | kOverview), blocks);
     }
 }
 

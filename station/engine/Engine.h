@@ -40,6 +40,14 @@ enum TrepResult : int {
     kTrepSilence = -16,
 };
 
+// A raw download file the run made or meant to make.
+struct RawFile {
+    std::filesystem::path path;
+    std::uint32_t requested = 0;  // request flags the file stands for
+    std::uint32_t missing = 0;    // of these, the ones whose data did not come
+    bool written = false;         // the file is complete on disk
+};
+
 class Engine {
 public:
     static constexpr std::size_t kResponseSize = 260;
@@ -93,6 +101,14 @@ public:
     int CardResult() const { return cardResult_; }
     int SpecialResult() const { return specialResult_; }
     EngineLog& Log() { return log_; }
+    // The raw files of the last MakeDownloadFiles, in the order announced.
+    const std::vector<RawFile>& RawFiles() const { return rawFiles_; }
+    // A TREP or raw file could not be written (disk full, no right).
+    bool WriteFailed() const { return writeFailed_; }
+    // The host asked the run to stop before it was done.
+    bool Interrupted() const { return stopped_; }
+    // A session with the VU was started at least once.
+    bool VuAnswered() const { return answered_; }
 
     // TREP byte of a decimal TREP number: 22 -> 0x22.
     static std::uint8_t TrepByte(int trep) { return static_cast<std::uint8_t>((trep / 10) * 16 + trep % 10); }
@@ -129,7 +145,12 @@ private:
     int ActivityRequest(int trep, int days);
     int ProbeGeneration(int gen, const std::filesystem::path& file);
     int Assemble(const std::filesystem::path& raw, const std::vector<int>& treps);
+    void File(const std::filesystem::path& raw, std::uint32_t requested,
+              const std::vector<std::pair<std::uint32_t, int>>& blocks);
 
+    // True once the host asked to stop; sticks for the rest of the run.
+    bool Stopping();
+    void Report(Progress::Phase phase);
     // Reading record arrays of a second-generation overview.
     struct TrepReader;
 
@@ -154,6 +175,15 @@ private:
     int cardResult_ = -1;
     int specialResult_ = -1;
     std::FILE* trepFile_ = nullptr;
+    bool trepWriteFailed_ = false;
+    bool writeFailed_ = false;
+    bool stopped_ = false;
+    bool answered_ = false;
+    // While the session with the VU is being ended, a stop request does not
+    // cut the exchange short.
+    bool closing_ = false;
+    Progress progress_;
+    std::vector<RawFile> rawFiles_;
 };
 
 }  // namespace corvane::engine

@@ -34,6 +34,8 @@ int Engine::loadTreps() {
 }
 
 int Engine::applFetchData(bool autoRate, std::uint32_t flags) {
+    rawFiles_.clear();
+    Report(Progress::Phase::Probing);
     log_.Log("\r\n%s(): Treps: x%08X Trep2Val=%d\r\n\r\n", "applFetchData", flags, trep2Val_);
     standardResult_ = cardResult_ = specialResult_ = -1;
     for (int first : {0, 11, 21, 31})
@@ -46,6 +48,7 @@ int Engine::applFetchData(bool autoRate, std::uint32_t flags) {
     if (flags & kDriverCard) {
         if (VeyraApplicationInit(false) != 0) {
             log_.Log("%s(line=%d): Error in VeyraApplicationInit(0)\r\n", "applFetchData", 54);
+            MakeDownloadFiles();
             return -1;
         }
         cardProbed = true;
@@ -63,10 +66,14 @@ int Engine::applFetchData(bool autoRate, std::uint32_t flags) {
     }
 
     int result = 0;
-    if (flags & ~static_cast<std::uint32_t>(kDriverCard)) {
+    if ((flags & ~static_cast<std::uint32_t>(kDriverCard)) && Stopping()) {
+        result = -1;
+    } else if (flags & ~static_cast<std::uint32_t>(kDriverCard)) {
         if (autoRate || !cardProbed) {
             if (VeyraApplicationInit(autoRate) != 0) {
                 log_.Log("%s(line=%d): Error in VeyraApplicationInit(0)\r\n", "applFetchData", 86);
+                // What came before (the driver card) is complete and is filed.
+                MakeDownloadFiles();
                 return -2;
             }
         }
@@ -97,6 +104,11 @@ int Engine::VeyraApplication(std::uint32_t flags) {
                 {kActivities, g + 2, 705}};
             for (auto [bit, trep, site] : steps) {
                 if (!(flags & bit)) continue;
+                if (Stopping()) {
+                    standardResult_ = static_cast<int>(bit);
+                    stop = true;
+                    break;
+                }
                 if (VeyraGetTrap(trep, bit == kActivities ? trep2Val_ : 0) != 0) {
                     standardResult_ = static_cast<int>(bit);
                     stop = true;
@@ -124,14 +136,14 @@ int Engine::VeyraApplication(std::uint32_t flags) {
         }
         for (auto [bit, trep] : kSpecialOrder) {
             if (!(flags & bit)) continue;
-            if (VeyraGetTrap(trep, 0) != 0) specialResult_ |= static_cast<int>(bit);
+            if (Stopping() || VeyraGetTrap(trep, 0) != 0) specialResult_ |= static_cast<int>(bit);
             WaitLogged("VeyraApplication", 720 + trep, 1000);
         }
     }
 
     if (!stop && (flags & kDriverCard)) {
         cardResult_ = 0;
-        if (VeyraGetTrap(6, 0) != 0) {
+        if (Stopping() || VeyraGetTrap(6, 0) != 0) {
             cardResult_ = kDriverCard;
         } else {
             WaitLogged("VeyraApplication", 741, 1000);
@@ -150,19 +162,27 @@ int Engine::VeyraGetTrap(int trep, int days) {
         return 0;
     }
     int result = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !Stopping(); ++attempt) {
         trepFile_ = std::fopen(path.c_str(), "wb");
         if (!trepFile_) {
+            writeFailed_ = true;
             log_.Log("%s(): error can't open %s\r\n", "VeyraGetTrap", path.c_str());
             log_.Log("%s(): error opening TREP%d file\r\n", "VeyraGetTrap", trep);
             return -1000;
         }
+        trepWriteFailed_ = false;
         result = veyraGetTrap(trep, days);
-        std::fclose(trepFile_);
+        const bool written = std::fclose(trepFile_) == 0 && !trepWriteFailed_;
         trepFile_ = nullptr;
-        if (result == 0) return 0;
-        log_.Log("%s(): error=%d\r\n", "VeyraGetTrap", result);
+        if (result == 0 && written) return 0;
         std::filesystem::remove(path, ec);
+        if (!written) {
+            // A full disk does not get emptier by asking the VU again.
+            writeFailed_ = true;
+            log_.Log("%s(): error writing %s\r\n", "VeyraGetTrap", path.c_str());
+            return -1000;
+        }
+        log_.Log("%s(): error=%d\r\n", "VeyraGetTrap", result);
         WaitLogged("VeyraGetTrap", 645, 1000);
     }
     log_.Log("%s(): error downloading TREP%d\r\n", "VeyraGetTrap", trep);
@@ -194,6 +214,7 @@ int Engine::ActivityRequest(int trep, int days) {
     const std::uint8_t tail[4] = {0x76, 0xFF, 0x76, 0xFF};
     for (int k = first; k <= tage; ++k) {
         const std::uint32_t date = lo + static_cast<std::uint32_t>(k) * kDay;
+        progress_.day = date;
         WriteToTrep(head, 2);
         Frame request = WithChecksum({0x80, 0xEE, 0xF0, 0x06, 0x36, TrepByte(trep), static_cast<std::uint8_t>(date >> 24),
                                       static_cast<std::uint8_t>(date >> 16), static_cast<std::uint8_t>(date >> 8),

@@ -24,7 +24,32 @@ int Engine::ReduceBaud(int baud) {
     return 9600;
 }
 
+const char* PhaseName(Progress::Phase phase) {
+    switch (phase) {
+        case Progress::Phase::Probing: return "probing";
+        case Progress::Phase::Connecting: return "connecting";
+        case Progress::Phase::Fetching: return "fetching";
+        case Progress::Phase::Closing: return "closing";
+        case Progress::Phase::Filing: return "filing";
+    }
+    return "";
+}
+
+bool Engine::Stopping() {
+    if (!stopped_ && host_.StopRequested()) {
+        stopped_ = true;
+        log_.Log("Abbruch angefordert\r\n");
+    }
+    return stopped_ && !closing_;
+}
+
+void Engine::Report(Progress::Phase phase) {
+    progress_.phase = phase;
+    host_.ShowProgress(progress_);
+}
+
 int Engine::OpenPort(int baud) {
+    progress_.baud = baud;
     return port_.Open(devicePath_, baud, parityOn_ ? Parity::Even : Parity::None);
 }
 
@@ -32,7 +57,9 @@ void Engine::WriteFrame(const std::uint8_t* frame, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) port_.WriteByte(frame[i]);
 }
 
-void Engine::Wait(std::uint32_t milliseconds) { clock_.Sleep(milliseconds); }
+void Engine::Wait(std::uint32_t milliseconds) {
+    if (!Stopping()) clock_.Sleep(milliseconds);
+}
 
 void Engine::WaitLogged(const char* routine, int line, std::uint32_t milliseconds) {
     log_.Log("%s(line=%d): Sleep(%d)\r\n", routine, line, static_cast<int>(milliseconds));
@@ -51,7 +78,7 @@ int Engine::Receive(std::uint8_t* buffer, std::size_t count, std::size_t& receiv
             last = clock_.TickCount();
             continue;
         }
-        if (clock_.TickCount() - last >= idle) return -1;
+        if (clock_.TickCount() - last >= idle || Stopping()) return -1;
         clock_.Sleep(1);
     }
     return 0;
@@ -177,7 +204,11 @@ int Engine::GetTrep(const std::uint8_t* request, std::size_t length, int trep) {
 }
 
 bool Engine::WriteToTrep(const std::uint8_t* bytes, std::size_t count) {
-    return trepFile_ && std::fwrite(bytes, 1, count, trepFile_) == count;
+    const bool written = trepFile_ && std::fwrite(bytes, 1, count, trepFile_) == count;
+    if (!written) trepWriteFailed_ = true;
+    progress_.bytes += count;
+    Report(progress_.phase);
+    return written;
 }
 
 }  // namespace corvane::engine

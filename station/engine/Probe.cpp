@@ -69,15 +69,22 @@ int Engine::ProbeGeneration(int gen, const std::filesystem::path& file) {
     const int trep = gen == 1 ? 5 : gen * 10 + 5;
     std::filesystem::create_directories(file.parent_path());
     trepFile_ = std::fopen(file.c_str(), "wb");
+    trepWriteFailed_ = false;
     const std::uint8_t head[2] = {0x76, TrepByte(trep)};
     const std::uint8_t tail[4] = {0x76, 0xFF, 0x76, 0xFF};
     WriteToTrep(head, 2);
     Frame request = WithChecksum({0x80, 0xEE, 0xF0, 0x02, 0x36, TrepByte(trep)});
     int result = GetTrep(request.data(), request.size(), trep);
     WriteToTrep(tail, 4);
-    if (trepFile_) std::fclose(trepFile_);
+    const bool written = trepFile_ && std::fclose(trepFile_) == 0 && !trepWriteFailed_;
     trepFile_ = nullptr;
-    if (result != 0) std::filesystem::remove(file);
+    if (result == 0 && !written) {
+        writeFailed_ = true;
+        log_.Log("%s(): error writing %s\r\n", "ProbeGeneration", file.c_str());
+        result = -1000;
+    }
+    std::error_code ec;
+    if (result != 0) std::filesystem::remove(file, ec);
     return result;
 }
 

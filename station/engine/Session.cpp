@@ -67,6 +67,7 @@ int Engine::InitDownload() {
         log_.Log("%s(): error Request Upload\r\n", "InitDownload");
         return -1;
     }
+    answered_ = true;
     return 0;
 }
 
@@ -106,11 +107,30 @@ int Engine::veyraGetTrap(int trep, int days) {
 
 int Engine::Session(int trep, int days) {
     parityOn_ = true;
+    progress_.trep = trep;
+    progress_.day = 0;
     OpenPort(9600);
+    Report(Progress::Phase::Connecting);
     log_.Log("Verbindung herstellen...baud=%d\r\n", downloadBaud_);
+    // A stopped run still ends the session, so that the VU is free again.
+    const auto close = [this] {
+        closing_ = true;
+        if (stopped_) {
+            // Answers to the frames whose wait was cut short come late:
+            // they must not pass for the answers to the closing frames.
+            Wait(200);
+            while (port_.ReadByte() >= 0) {
+            }
+        }
+        const int closed = CloseDownload();
+        closing_ = false;
+        return closed;
+    };
     if (InitDownload() != 0) {
         log_.Log("InitDownload(): Keine Verbindung zur VU!\r\n"
                  "Bitte ueberpruefen Sie, ob eine Kontroll- oder Werkstattkarte eingesteckt wurde!\r\n");
+        // Stopped half-way through the start, the VU may wait for more.
+        if (stopped_) close();
         return -3;
     }
     if (downloadBaud_ != 9600) {
@@ -123,6 +143,7 @@ int Engine::Session(int trep, int days) {
     }
     WaitLogged("veyraGetTrap", 481, 1000);
     OpenPort(downloadBaud_);
+    Report(Progress::Phase::Fetching);
 
     int fetched;
     if (trep == 2 || trep == 22 || trep == 32) {
@@ -142,11 +163,12 @@ int Engine::Session(int trep, int days) {
         result = -1;
     }
     log_.Log("Verbindung schliessen...\r\n");
-    if (CloseDownload() != 0) {
+    Report(Progress::Phase::Closing);
+    if (close() != 0) {
         log_.Log("Der \"Communication Request\" konnte nicht gestoppt werden!\r\n");
         return -2;
     }
-    log_.Log("Alle Befehle sind ordnungsgemaess durchgelaufen!\r\n");
+    if (result == 0) log_.Log("Alle Befehle sind ordnungsgemaess durchgelaufen!\r\n");
     return result;
 }
 

@@ -102,7 +102,13 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     int device = 0;
     while (!args.empty() && args[0].starts_with('-')) {
-        if (args[0] == "-v") {
+        if (args[0] == "--help" || args[0] == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (args[0] == "--version") {
+            std::printf("sticktool %s\n", CORVANE_VERSION);
+            return 0;
+        } else if (args[0] == "-v") {
             if (!_startDebug()) std::fprintf(stderr, "sticktool: cannot open debug.txt\n");
             args.erase(args.begin());
         } else if (args[0] == "-d" && args.size() > 1 && parseInt(args[1], device)) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 extern char** environ;
@@ -102,6 +103,22 @@ TEST_F(VytimeTest, ListsZonesAndTakesOneByPosition) {
     ASSERT_FALSE(newYork.empty());
     const ToolRun run = Tzdata({"--zone", newYork, "to-local", "2025-07-01T12:00:00"}, "Australia/Sydney");
     EXPECT_EQ(run.out, "2025-07-01T08:00:00\n") << run.err;
+}
+
+TEST_F(VytimeTest, TakesZoneNamesAndNow) {
+    const ToolRun named = Tzdata({"--zone", "Europe/Berlin", "to-local", "2025-07-01T12:00:00"}, "Australia/Sydney");
+    EXPECT_EQ(named.out, "2025-07-01T14:00:00\n") << named.err;
+    // New York is 4 or 5 hours behind UTC, whatever the date.
+    const ToolRun now = Tzdata({"--zone", "America/New_York", "now"}, "Europe/Berlin");
+    EXPECT_EQ(now.code, 0) << now.err;
+    EXPECT_TRUE(std::regex_match(now.out, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d -0[45]:00\n)"))) << now.out;
+    const ToolRun utc = Tzdata({"to-utc", "now"}, "UTC");
+    EXPECT_EQ(utc.code, 0) << utc.err;
+    for (const char* option : {"--help", "--version"}) {
+        const ToolRun run = Tzdata({option});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_NE(run.out.find("vytime"), std::string::npos) << option;
+    }
 }
 
 TEST_F(VytimeTest, UsesWindowsZonesGivenInTheRegistryFile) {

@@ -2,15 +2,18 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QTreeWidget>
+#include <iostream>
 
 #include "dialog/DialogUnits.h"
 #include "files/CSystem.h"
+#include "log/CWLog.h"
 #include "runs/CardReadingRun.h"
 #include "runs/VuDownloadRun.h"
 #include "settings/CSettings.h"
@@ -54,7 +57,9 @@ constexpr ControlSpec kLayout[] = {
     {kIdSpecial, Kind::CheckBox, "Sonderdaten", 15, 126, 57, 10},
     {kIdSpeed168, Kind::AutoCheckBox, "mit 168h Geschwindigkeiten", 31, 138, 104, 10},
     {kIdProgress, Kind::Progress, "", 145, 12, 261, 9},
-    {kIdOutput, Kind::List, "", 145, 26, 261, 124},
+    {kIdOutput, Kind::List, "", 145, 26, 261, 112},
+    {kIdStatus, Kind::Label, "", 145, 140, 261, 9},
+    {kIdCancel, Kind::Button, "Abbrechen", 281, 152, 127, 19},
     {1070, Kind::Label, "Baudrate (in kbps):", 417, 12, 88, 8},
     {1054, Kind::Label, "Statisch", 418, 29, 15, 8},
     {1048, Kind::Label, "Statisch", 418, 42, 15, 8},
@@ -155,6 +160,8 @@ void CGKDLDlg::BuildControls() {
                 l->setSelectionMode(QAbstractItemView::SingleSelection);
                 l->header()->setStretchLastSection(false);
                 l->setColumnWidth(0, 370);
+                // Long paths keep their ends visible; the tooltip has them whole.
+                l->setTextElideMode(Qt::ElideMiddle);
                 w = output_ = l;
                 break;
             }
@@ -168,6 +175,8 @@ void CGKDLDlg::BuildControls() {
     for (int id : {int{kIdCardReader}, int{kIdTest22}, 1054, 1048, 1049, 1050, 1051, 1052}) controls_[id]->hide();
     for (std::size_t i = 0; i < 7; ++i) lampControls_[i] = kLampIds[i] ? controls_[kLampIds[i]] : nullptr;
     slotLabel_ = static_cast<QLabel*>(controls_[kIdSlotLabel]);
+    status_ = static_cast<QLabel*>(controls_[kIdStatus]);
+    controls_[kIdCancel]->hide();
     for (int id : {kIdDay2, kIdDay8, kIdDay15, kIdDay29, kIdDay57, kIdDay92, kIdComplete, kIdDays, kIdDaysField,
                    kIdLastDownload, kIdSpeed168})
         controls_[id]->setEnabled(false);
@@ -180,6 +189,11 @@ void CGKDLDlg::BuildControls() {
         accept();
     });
     onClick(kIdDownload, [this] { VuDownloadCommand(); });
+    onClick(kIdCancel, [this] {
+        vuRun_->Cancel();
+        Button(kIdCancel)->setEnabled(false);
+        ShowStatus(QStringLiteral("Wird abgebrochen..."));
+    });
     onClick(kIdCardReader, [this] { CardReadingRun(); });
     onClick(kIdSettings, [this] { settings_->exec(); });
     for (int id : {kIdEvents, kIdSpeed, kIdTechnical, kIdCard}) onClick(id, [this, id] { SetChecked(id, !Checked(id)); });
@@ -299,6 +313,33 @@ void CGKDLDlg::ExitSequence(int result) {
     SetOptionControlsEnabled(false);
     SaveOptions();
     QDialog::done(result);
+}
+
+void CGKDLDlg::SetRunning(bool on) {
+    // The options and the run buttons have their own switches.
+    Enable({kIdFinish}, !on);
+    Button(kIdCancel)->setEnabled(on);
+    Button(kIdCancel)->setVisible(on);
+    Button(kIdDownload)->setVisible(!on);
+}
+
+void CGKDLDlg::ShowStatus(const QString& text) { status_->setText(text); }
+QString CGKDLDlg::StatusText() const { return status_->text(); }
+
+void CGKDLDlg::Notify(const QString& title, const QString& text) {
+    if (!Unattended()) {
+        QMessageBox::information(this, title, text);
+        return;
+    }
+    Report({text});
+}
+
+void CGKDLDlg::Report(const std::vector<QString>& lines) {
+    engine::CWLog log;
+    for (const QString& line : lines) {
+        std::cerr << kProgramName << ": " << line.toStdString() << "\n";
+        log.Append(line.toStdString() + "\r\n");
+    }
 }
 
 void CGKDLDlg::EndProgram(int exitCode) {

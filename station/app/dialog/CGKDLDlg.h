@@ -36,7 +36,7 @@ enum ControlId : int {
     kIdSpecial = 1019, kIdSpeed168 = 1069, kIdSlotLabel = 1071,
     kIdComplete = 1032, kIdLastDownload = 1033, kIdDays = 1034, kIdDaysField = 1036,
     kIdDay2 = 1035, kIdDay8 = 1037, kIdDay15 = 1038, kIdDay29 = 1039, kIdDay57 = 1040, kIdDay92 = 1041,
-    kIdProgress = 1028, kIdOutput = 1029,
+    kIdProgress = 1028, kIdOutput = 1029, kIdCancel = 2, kIdStatus = 1072,
     kIdBaudAbove = 1060, kIdBaud115200 = 1061, kIdBaud57600 = 1062, kIdBaud38400 = 1063, kIdBaud19200 = 1064,
     kIdBaud9600 = 1065,
 };
@@ -74,6 +74,20 @@ public:
     void SetOptionControlsEnabled(bool on);
     void SetRunButtonsEnabled(bool on);
     void EndProgram(int exitCode);
+    // While a VU download runs "Abbrechen" stands in for the download button
+    // and "Beenden" is off.
+    void SetRunning(bool on);
+    // The status line under the output list.
+    void ShowStatus(const QString& text);
+    QString StatusText() const;
+
+    // Automatic mode (/W:): no one is there to click a message box.
+    bool Unattended() const { return command_.automaticMode == 1 || command_.automaticMode == 2; }
+    // A message box; in automatic mode its text goes to standard error and
+    // the log instead, and nothing waits.
+    void Notify(const QString& title, const QString& text);
+    // Lines for whoever watches an automatic run: standard error and the log.
+    void Report(const std::vector<QString>& lines);
     void LoadOptions();
     void SaveOptions();
 
@@ -117,6 +131,7 @@ private:
     QLineEdit* daysField_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QTreeWidget* output_ = nullptr;
+    QLabel* status_ = nullptr;
     QLabel* slotLabel_ = nullptr;
     QFont slotLabelFont_;
     std::array<QWidget*, 7> lampControls_{};  // 14400 has no control

@@ -131,6 +131,7 @@ engine::DownloadChoice CGKDLDlg::ReadChoice() const {
 
 void CGKDLDlg::AppendOutputLine(const QString& text) {
     auto* item = new QTreeWidgetItem(output_, {text});
+    item->setToolTip(0, text);
     output_->setCurrentItem(item);
     output_->scrollToItem(item);
     output_->repaint();

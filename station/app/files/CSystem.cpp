@@ -79,7 +79,8 @@ int CheckedFileCopy(std::string_view sourceIn, std::string_view targetIn, std::s
     const int writable = FolderWriteTest(parts.folder.empty() ? "./" : parts.folder, message);
     if (writable < 0) return -3;
 
-    Fd in = OpenFd(source, O_RDONLY);
+    // A link planted at the source's name must not hand us another file.
+    Fd in = OpenFd(source, O_RDONLY | O_NOFOLLOW);
     if (*in < 0) return message = "Quelle not Open", -4;
     Fd out = OpenFd(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
     if (*out < 0) return message = "Ziel not Open", -5;

@@ -1,6 +1,7 @@
 #include "runs/CardReadingRun.h"
 
 #include <QMessageBox>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,10 +38,35 @@ std::string InstalledProgram(const std::string& name) {
     return name;
 }
 
+// The file itself, never what a link at its place points to.
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::uint8_t> data;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return data;
+    std::uint8_t chunk[65536];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) data.insert(data.end(), chunk, chunk + n);
+    ::close(fd);
+    return data;
 }
+
+// A folder of this run's own (mode 0700) for the card-reader program's
+// files, so that nobody else can put anything at their fixed names.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::string pattern = platform::TempFolder() + "corvane-card-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    // With "/" at the end; "" when it could not be made.
+    std::string Path() const { return path_.empty() ? path_ : path_ + "/"; }
+
+private:
+    std::string path_;
+};
 
 void Remove(const std::string& path) {
     std::error_code ec;
@@ -117,17 +143,20 @@ bool RunCardReading(CGKDLDlg& dialog) {
     const std::string target = CardTarget(dialog.Command().cardTarget, out);
     dialog.SetRunButtonsEnabled(false);
 
-    const std::string cardData = platform::TempFolder() + "CARDDownload.tmp";
+    const PrivateFolder temp;
+    const std::string cardData = temp.Path() + "CARDDownload.tmp";
     const std::string packagerInput = out + "CardDownload.temp";
     bool filed = false;
     [&] {
         const auto exe = CardReaderExe();
-        if (!exe) return;
+        if (!exe || temp.Path().empty()) return;
         Remove(cardData);
         // The output folder goes without its trailing "/"; 3 asks for download files.
         const std::string outArg = out.size() > 1 ? out.substr(0, out.size() - 1) : out;
+        platform::ProcessOptions options;
+        options.environment = {{"TMPDIR", temp.Path()}};
         auto reader = platform::Process::Start(
-            {*exe, "/L:5", settings.OutputType() == "DDD" ? "/S:3" : "/S:1", "/F:" + outArg});
+            {*exe, "/L:5", settings.OutputType() == "DDD" ? "/S:3" : "/S:1", "/F:" + outArg}, options);
         if (exe->empty() || !reader.Started()) {
             QMessageBox::critical(&dialog, QStringLiteral("Fehler"), QStringLiteral("NoCardReaderExe"));
             return;

@@ -1,15 +1,17 @@
 #include "runs/VuDownloadRun.h"
 
-#include <QMessageBox>
+#include <algorithm>
 #include <iostream>
 
 #include "CleanTempFolder.h"
 #include "Engine.h"
+#include "RunOutcome.h"
 #include "dialog/CGKDLDlg.h"
 #include "files/CSystem.h"
 #include "log/CWLog.h"
 #include "log/LogLines.h"
 #include "platform/paths/PathParts.h"
+#include "platform/process/StopSignals.h"
 #include "settings/CSettings.h"
 
 namespace corvane::app {
@@ -65,13 +67,34 @@ bool VuDownloadRun::FoldersWritable() {
     lines.push_back(QStringLiteral("Bitte beachten Sie die Windows-"));
     lines.push_back(QStringLiteral("oder Netzwerkeinstellungen."));
     dialog_.InsertOutputLinesAtTop(lines);
+    if (dialog_.Unattended()) dialog_.Report(lines);
     return false;
+}
+
+bool VuDownloadRun::PortOpened() {
+    const std::string device = engine::PosixSerialPort::DevicePath(choice_.port);
+    if (port_.Open(device, 9600, engine::Parity::None) == engine::kOpenOk) return true;
+    const QString reason = QString::fromStdString(engine::PortOpenErrorText(port_.LastError(), engine::Language::German));
+    const std::vector<QString> lines = {
+        QStringLiteral("Der Comport %1 kann nicht geöffnet werden:").arg(QString::fromStdString(device)), reason};
+    for (const auto& line : lines) dialog_.AppendOutputLine(line);
+    if (dialog_.Unattended()) dialog_.Report(lines);
+    return false;
+}
+
+void VuDownloadRun::Refuse(int code) {
+    dialog_.SetRunButtonsEnabled(true);
+    dialog_.SetOptionControlsEnabled(true);
+    if (dialog_.Unattended()) dialog_.EndProgram(code);
 }
 
 void VuDownloadRun::Command() {
     if (running_) return;
     dialog_.SetRunKind(2);
-    if (!FoldersWritable()) return;
+    if (!FoldersWritable()) {
+        if (dialog_.Unattended()) dialog_.EndProgram(engine::kExitFilesNotWritten);
+        return;
+    }
     port_.Close();
     dialog_.SetRunButtonsEnabled(false);
     dialog_.ClearOutput();
@@ -80,66 +103,114 @@ void VuDownloadRun::Command() {
     if (settings.PortList().empty()) settings.LoadSettings(true);
     const auto caption = QString::fromLatin1(CGKDLDlg::kProgramName);
     if (settings.PortList().empty()) {
-        QMessageBox::information(&dialog_, caption, QStringLiteral("Message  Comport nicht da"));
-        dialog_.SetRunButtonsEnabled(true);
+        dialog_.Notify(caption, QStringLiteral("Message  Comport nicht da"));
+        Refuse(engine::kExitNoPort);
         return;
     }
     automaticClose_ = settings.PortList().size() == 1;
     if (!automaticClose_) {
         dialog_.SetRunButtonsEnabled(true);
-        QMessageBox::information(&dialog_, caption, QStringLiteral("Message  Comport nicht eindeutig"));
+        dialog_.Notify(caption, QStringLiteral("Message  Comport nicht eindeutig"));
+        // Nobody is there to choose one.
+        if (dialog_.Unattended()) return Refuse(engine::kExitNoPort);
         settings.exec();
     }
 
     rawFiles_.clear();
     dialog_.SetOptionControlsEnabled(false);
     choice_ = dialog_.ReadChoice();
+    if (!PortOpened()) return Refuse(engine::kExitPortNotOpened);
     tempFolder_ = settings.TempFolder();
     outputFolder_ = settings.OutputFolder();
     endProgram_ = dialog_.Command().automaticMode == 2 && automaticClose_;
     if (worker_.joinable()) worker_.join();
     running_ = true;
+    cancel_ = false;
+    shownTrep_ = -1;
+    dialog_.SetRunning(true);
     worker_ = std::thread([this] {
-        Post([d = &dialog_] { d->setEnabled(false); });
-        Body();
+        const int code = Body();
         running_ = false;
-        if (endProgram_) {
-            Post([d = &dialog_] { d->EndProgram(0); });
+        // A signal ends the program whatever the mode; the program's own
+        // "Abbrechen" only ends the run.
+        if (endProgram_ || platform::StopRequested()) {
+            Post([d = &dialog_, code] { d->EndProgram(code); });
             return;
         }
         Post([d = &dialog_] {
-            d->setEnabled(true);
+            d->SetRunning(false);
             d->SetRunButtonsEnabled(true);
         });
     });
 }
 
-void VuDownloadRun::Body() {
+int VuDownloadRun::Body() {
     rawFiles_.clear();
     const int chosenBaud = choice_.baud;
-    {
-        engine::Engine engine(port_, clock_, *this, *this);
-        engine.loadTreps();
-    }
+    engine::Engine engine(port_, clock_, *this, *this);
+    const int result = engine.loadTreps();
     ShowBaudRate(chosenBaud);
 
-    const auto files = engine::ConvertRawFiles(rawFiles_, handoff_);
+    std::vector<std::filesystem::path> written;
+    for (const auto& raw : engine.RawFiles())
+        if (raw.written && std::find(rawFiles_.begin(), rawFiles_.end(), raw.path) != rawFiles_.end())
+            written.push_back(raw.path);
+    const auto files = engine::ConvertRawFiles(written, handoff_);
+    const auto fileLine = [&](const std::filesystem::path& file, const std::filesystem::path& raw) {
+        if (file.empty()) return;
+        QString line = QString::fromStdString(file.string());
+        if (const auto missing = engine::MissingBlocks(engine, raw))
+            line += QStringLiteral("  (unvollständig, es fehlen: %1)")
+                        .arg(QString::fromStdString(engine::BlockNames(missing, engine::Language::German)));
+        PostLine(line);
+    };
     PostLine(QStringLiteral("Dateien:"));
-    for (const auto& p : files.dlc) PostLine(QString::fromStdString(p.string()));
-    for (const auto& p : files.ddd) PostLine(QString::fromStdString(p.string()));
+    for (const auto& f : files.files) fileLine(f.dlc, f.raw);
+    for (const auto& f : files.files) fileLine(f.ddd, f.raw);
+
+    const int code = engine::RunExitCode(engine, result, files);
+    std::vector<QString> problems;
+    for (const auto& error : files.errors) problems.push_back(QString::fromStdString(error));
+    std::uint32_t missing = 0;
+    for (const auto& raw : engine.RawFiles()) missing |= raw.missing;
+    if (code == engine::kExitInterrupted) problems.push_back(QStringLiteral("Abgebrochen."));
+    if (engine.WriteFailed()) problems.push_back(QStringLiteral("Der Download konnte nicht geschrieben werden."));
+    if (code == engine::kExitVuSilent) problems.push_back(QStringLiteral("Die VU hat nicht geantwortet."));
+    else if (missing)
+        problems.push_back(QStringLiteral("Nicht geladen: %1")
+                               .arg(QString::fromStdString(engine::BlockNames(missing, engine::Language::German))));
+    for (const auto& p : problems) PostLine(p);
+    if (dialog_.Unattended() && !problems.empty())
+        Post([d = &dialog_, problems] { d->Report(problems); });
 
     Post([d = &dialog_] {
         d->SetProgressToEnd();
         d->SetOptionControlsEnabled(true);
+        d->ShowStatus(QString());
     });
     engine::CleanTempFolder(tempFolder_);
     rawFiles_.clear();
     port_.Close();
+    return code;
 }
 
 void VuDownloadRun::ShowBaudRate(int baud) {
     Post([d = &dialog_, baud] { d->ShowBaudRate(baud); });
 }
+
+void VuDownloadRun::ShowProgress(const engine::Progress& p) {
+    // Phase and TREP only: the line changes a few times per TREP, not per frame.
+    if (p.phase == shownPhase_ && p.trep == shownTrep_) return;
+    shownPhase_ = p.phase;
+    shownTrep_ = p.trep;
+    static constexpr const char* kPhases[] = {"VU wird gesucht", "Verbindung wird hergestellt", "Daten werden geladen",
+                                              "Verbindung wird geschlossen", "Dateien werden geschrieben"};
+    QString text = QString::fromUtf8(kPhases[static_cast<int>(p.phase)]);
+    if (p.trep && p.phase != engine::Progress::Phase::Filing) text += QStringLiteral(" (TREP %1)").arg(p.trep);
+    Post([d = &dialog_, text] { d->ShowStatus(text); });
+}
+
+bool VuDownloadRun::StopRequested() { return cancel_ || platform::StopRequested(); }
 
 void VuDownloadRun::Deliver(std::string_view line) {
     std::cerr << line << (line.ends_with('\n') ? "" : "\n");

@@ -30,17 +30,26 @@ public:
     void Command();
     bool Running() const { return running_; }
     void ClosePort() { port_.Close(); }
+    // "Abbrechen": the run ends the session with the VU, files what is
+    // complete and removes its transfer files.
+    void Cancel() { cancel_ = true; }
 
     // Engine side, called in the worker thread.
     engine::DownloadChoice Choice() override { return choice_; }
     std::filesystem::path TempFolder() override { return tempFolder_; }
     std::filesystem::path OutputFolder() override { return outputFolder_; }
     void ShowBaudRate(int baud) override;
+    void ShowProgress(const engine::Progress& progress) override;
+    bool StopRequested() override;
     void Deliver(std::string_view line) override;
 
 private:
     bool FoldersWritable();
-    void Body();
+    bool PortOpened();
+    // A run that cannot start: in automatic mode the program ends with code.
+    void Refuse(int code);
+    // Returns the exit code of the run.
+    int Body();
     // Runs fn on the user-interface thread, in order with the other posts.
     template <typename Fn>
     void Post(Fn fn);
@@ -56,7 +65,10 @@ private:
     bool automaticClose_ = false;
     bool endProgram_ = false;
     std::vector<std::filesystem::path> rawFiles_;  // worker only
+    engine::Progress::Phase shownPhase_{};          // worker only
+    int shownTrep_ = -1;                           // worker only
     std::atomic<bool> running_{false};
+    std::atomic<bool> cancel_{false};
     std::thread worker_;
 };
 

@@ -92,18 +92,18 @@ CSettings::~CSettings() {
 
 void CSettings::ApplyScan(std::vector<CComPortProperties> found) {
     foundPorts_ = std::move(found);
-    portList_ = FilterPorts(foundPorts_);
+    portList_ = platform::FilterPorts(foundPorts_, platform::AnyAdapterSetting());
 }
 
 void CSettings::LoadSettings(bool scan) {
-    if (scan) ApplyScan(SearchPorts().value_or(std::vector<CComPortProperties>{}));
+    if (scan) ApplyScan(platform::SearchPorts().value_or(std::vector<CComPortProperties>{}));
     if (!tempFolder_.empty()) platform::CreateFolderPath(tempFolder_);
     outputFolder_ = ReadFolderText(kTachographKey, "ContainerPath");
     outputType_ = ReadFolderText(kCorvaneKey, "OutputType").substr(0, 3);
 }
 
 void CSettings::SearchAgain() {
-    auto found = SearchPorts();
+    auto found = platform::SearchPorts();
     if (!found) return;
     ApplyScan(std::move(*found));
     FillPortBox();
@@ -111,7 +111,13 @@ void CSettings::SearchAgain() {
 
 void CSettings::FillPortBox() {
     portBox_->clear();
-    for (const auto& port : portList_) portBox_->addItem(QString::fromStdString(port));
+    for (const auto& port : portList_) {
+        portBox_->addItem(QString::fromStdString(port));
+        // The adapter behind the name, for telling cables apart.
+        for (const auto& found : foundPorts_)
+            if (found.portName == port)
+                portBox_->setItemData(portBox_->count() - 1, QString::fromStdString(found.description), Qt::ToolTipRole);
+    }
     if (!portList_.empty()) portBox_->setCurrentIndex(0);
 }
 

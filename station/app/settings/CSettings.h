@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "ports/CComPortProperties.h"
+#include "platform/ports/CComPortProperties.h"
 
 class QComboBox;
 class QLineEdit;
 class QCheckBox;
 
 namespace corvane::app {
+
+using platform::CComPortProperties;
 
 class CSettings : public QDialog {
     Q_OBJECT

@@ -94,6 +94,7 @@ private slots:
     void targetFileEndsTheProgram();
     void missingReaderProgram();
     void resultReportIsShownAndDeleted();
+    void linkPlantedInTheSharedTempFolderIsNotFollowed();
 };
 
 void CardRunTest::readerErrorCodes_data() {
@@ -216,6 +217,26 @@ void CardRunTest::resultReportIsShownAndDeleted() {
     QCOMPARE(r.lines, (QStringList{"DDD:" + QString::fromStdString((r.out / "EU").string()) + "/Müller.ddd",
                                    "DLC:/x/A.dlc", "*********************", "Bitte Karte entnehmen"}));
     QVERIFY(!fs::exists(r.out / "InfoOut.txt"));
+}
+
+void CardRunTest::linkPlantedInTheSharedTempFolderIsNotFollowed() {
+    CardRun r;
+    // Another user's link at the card-reader's file name, to a file of ours.
+    WriteText(r.box.Root() / "secret.txt", "SECRET");
+    fs::create_symlink(r.box.Root() / "secret.txt", r.temp / "CARDDownload.tmp");
+    QVERIFY(!r.Run());  // the reader writes nothing: nothing is filed
+    for (const auto& e : fs::recursive_directory_iterator(r.out))
+        QVERIFY2(!e.is_regular_file() || ReadText(e.path()).find("SECRET") == std::string::npos, e.path().c_str());
+    QVERIFY(fs::is_symlink(r.temp / "CARDDownload.tmp"));
+    QCOMPARE(ReadText(r.box.Root() / "secret.txt"), std::string("SECRET"));
+
+    // With a card the reader's file comes from the run's own folder, which is gone afterwards.
+    r.Card(PlainCard("MUSTERMANN", "ERIKA"));
+    QVERIFY(r.Run());
+    QCOMPARE(r.Files(r.out).size(), std::size_t{1});
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(r.temp)) left.push_back(e.path().filename());
+    QCOMPARE(left, std::vector<fs::path>{"CARDDownload.tmp"});
 }
 
 QTEST_MAIN(CardRunTest)

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "AppTestSupport.h"
@@ -63,6 +64,8 @@ private slots:
     void readChoice();
     void outputAndProgress();
     void settingsDialog();
+    void freshInstallationUsesTheDefaults();
+    void longFileNamesKeepTheirEnds();
 };
 
 void DialogTest::layoutInDialogUnits() {
@@ -86,7 +89,14 @@ void DialogTest::layoutInDialogUnits() {
         QCOMPARE(b->text(), text);
         QCOMPARE(b->geometry(), rect);
     }
-    QCOMPARE(o.dialog.findChild<QWidget*>("1029")->geometry(), du.Rect(145, 26, 261, 124));
+    QCOMPARE(o.dialog.findChild<QWidget*>("1029")->geometry(), du.Rect(145, 26, 261, 112));
+    QCOMPARE(o.dialog.findChild<QWidget*>("1072")->geometry(), du.Rect(145, 140, 261, 9));
+    // "Abbrechen" takes the download button's place while a download runs.
+    QCOMPARE(o.B(kIdCancel)->geometry(), du.Rect(281, 152, 127, 19));
+    QVERIFY(o.B(kIdCancel)->isHidden());
+    // A 1280x800 screen at 150 %, with room for the title bar.
+    QVERIFY(o.dialog.width() * 1.5 <= 1280);
+    QVERIFY((o.dialog.height() + 40) * 1.5 <= 800);
     QCOMPARE(o.dialog.findChild<QWidget*>("1028")->geometry(), du.Rect(145, 12, 261, 9));
     QVERIFY(o.B(kIdCardReader)->isHidden());
     QVERIFY(o.B(kIdTest22)->isHidden());
@@ -402,6 +412,41 @@ void DialogTest::settingsDialog() {
     // The choice in the box is not kept: a run takes the first port.
     QCOMPARE(o.dialog.ReadChoice().port, std::string("/dev/pts/7"));
     qunsetenv("CORVANE_EXTRA_PORTS");
+}
+
+void DialogTest::freshInstallationUsesTheDefaults() {
+    Sandbox box;  // no settings file of the user's
+    WriteText(box.Root() / "defaults.reg",
+              "Windows Registry Editor Version 5.00\r\n\r\n" + kCorvaneKey + "\r\n" +
+                  "[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" +
+                  RegValue("ContainerPath", "${XDG_DATA_HOME}/corvane/downloads"));
+    qputenv("CORVANE_REGISTRY_DEFAULTS", (box.Root() / "defaults.reg").string().c_str());
+    qputenv("XDG_DATA_HOME", (box.Root() / "data").string().c_str());
+    {
+        Opened o;
+        QCOMPARE(o.dialog.Settings().OutputFolder(), (box.Root() / "data/corvane/downloads/").string());
+        o.Click(kIdEvents);
+        o.dialog.accept();
+    }
+    // The options went to the user's own file, the defaults stayed as they were.
+    QVERIFY(box.RegistryText().find("\"DWTrepp\"") != std::string::npos);
+    QVERIFY(ReadText(box.Root() / "defaults.reg").find("DWTrepp") == std::string::npos);
+    {
+        Opened o;
+        QVERIFY(!o.On(kIdEvents));  // read back
+    }
+    qunsetenv("CORVANE_REGISTRY_DEFAULTS");
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void DialogTest::longFileNamesKeepTheirEnds() {
+    Sandbox box;
+    Opened o;
+    const QString path = "/home/fleet/" + QString(200, 'x') + "/EU/M_20240101_1200_B-AB123_DEU.ddd";
+    o.dialog.AppendOutputLine(path);
+    auto* list = o.dialog.findChild<QTreeWidget*>("1029");
+    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(list->topLevelItem(0)->toolTip(0), path);
 }
 
 QTEST_MAIN(DialogTest)

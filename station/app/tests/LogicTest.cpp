@@ -9,12 +9,13 @@
 #include "dialog/SavedOptions.h"
 #include "files/CSystem.h"
 #include "platform/registry/RegistryStore.h"
-#include "ports/CComPortProperties.h"
+#include "platform/ports/CComPortProperties.h"
 #include "runs/CardData.h"
 #include "runs/VuDownloadRun.h"
 
 using namespace corvane::app;
 using namespace corvane::app::test;
+using namespace corvane::platform;
 
 class LogicTest : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // CorvaneStation as a program: an unattended download that ends by itself,
 // and one copy per user.
 #include <QtTest>
+#include <csignal>
 
 #include "AppTestSupport.h"
 #include "SignedTestData.h"
@@ -46,6 +47,10 @@ class ProgramTest : public QObject {
     Q_OBJECT
 private slots:
     void unattendedDownloadEndsWithExitCodeZero();
+    void unattendedRunThatCannotDownloadEndsWithItsReason_data();
+    void unattendedRunThatCannotDownloadEndsWithItsReason();
+    void signalEndsAnUnattendedRun();
+    void helpAndVersionOpenNoWindow();
     void secondCopyEndsAndActivatesTheFirst();
     void secondProgramEndsAtOnce();
 };
@@ -65,6 +70,81 @@ void ProgramTest::unattendedDownloadEndsWithExitCodeZero() {
     QCOMPARE(FilesIn(out / "EU", ".ddd").size(), std::size_t{1});
     QCOMPARE(FilesIn(out, ".dlc").size(), std::size_t{1});
     QVERIFY(ReadText(box.Root() / "stderr.txt").find("loadTreps(autoMode=1) done error=0") != std::string::npos);
+}
+
+void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason_data() {
+    QTest::addColumn<QString>("port");  // "vu": the silent VU's; "": none
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no port") << "" << 3 << "CorvaneStation: Message  Comport nicht da\n";
+    QTest::newRow("port missing") << "/dev/corvane-no-such-port" << 2 << "Gerät nicht vorhanden";
+    QTest::newRow("VU silent") << "vu" << 4 << "CorvaneStation: Die VU hat nicht geantwortet.\n";
+}
+
+// Without a display, as a depot's script starts it: the run ends by itself.
+void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason() {
+    QFETCH(QString, port);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    vusim::Behaviour silent;
+    silent.silent = true;
+    SimulatedVu vu(SignedVu(false), silent);
+    ProgramSandbox box;
+    box.SetRegistry("[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" +
+                    RegValue("ContainerPath", (box.Root() / "out").string()));
+    const std::string path = port == "vu" ? vu.Path() : port.toStdString();
+    corvane::platform::ProcessOptions options;
+    options.stderrFile = box.Root() / "stderr.txt";
+    options.timeout = std::chrono::seconds(30);
+    options.environment = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                           {"CORVANE_EXTRA_PORTS", path.empty() ? "" : path + "=USB Serial Port"}};
+    const auto result = corvane::platform::RunProcess({CORVANE_STATION, "/W:2", "/T:130"}, options);
+    const std::string err = ReadText(box.Root() / "stderr.txt");
+    QCOMPARE(int(result.outcome), int(ProcessResult::Outcome::Exited));
+    QCOMPARE(result.exitCode, code);
+    QVERIFY2(err.find(reason.toStdString()) != std::string::npos, err.substr(err.size() > 2000 ? err.size() - 2000 : 0).c_str());
+}
+
+void ProgramTest::signalEndsAnUnattendedRun() {
+    SimulatedVu vu(SignedVu(false));
+    ProgramSandbox box;
+    const fs::path out = box.Root() / "out";
+    fs::create_directories(box.Root() / "tmp");
+    box.SetRegistry("[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" + RegValue("ContainerPath", out.string()));
+    corvane::platform::ProcessOptions options;
+    options.stderrFile = box.Root() / "stderr.txt";
+    options.environment = {{"CORVANE_EXTRA_PORTS", vu.Path() + "=USB Serial Port"},
+                           {"TMPDIR", (box.Root() / "tmp").string()}};
+    Process station = Process::Start({CORVANE_STATION, "/W:2", "/T:130"}, options);
+    QVERIFY(station.Started());
+    QVERIFY(QTest::qWaitFor([&] { return ReadText(box.Root() / "stderr.txt").find("fetch TREP") != std::string::npos; }, 30000));
+    station.Kill(SIGTERM);
+    const auto result = station.Wait(std::chrono::seconds(30));
+    QCOMPARE(int(result.outcome), int(ProcessResult::Outcome::Exited));
+    QCOMPARE(result.exitCode, 130);
+    QVERIFY(ReadText(box.Root() / "stderr.txt").find("CorvaneStation: Abgebrochen.") != std::string::npos);
+    // The private temporary folder went with the program.
+    QVERIFY(fs::is_empty(box.Root() / "tmp"));
+}
+
+void ProgramTest::helpAndVersionOpenNoWindow() {
+    ProgramSandbox box;
+    for (const char* option : {"--help", "--version"}) {
+        corvane::platform::ProcessOptions options;
+        options.stdoutFile = box.Root() / "stdout.txt";
+        options.timeout = std::chrono::seconds(20);
+        options.environment = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+        const auto result = corvane::platform::RunProcess({CORVANE_STATION, option}, options);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(ReadText(box.Root() / "stdout.txt").find("CorvaneStation") != std::string::npos);
+    }
+    corvane::platform::ProcessOptions options;
+    options.stderrFile = box.Root() / "stderr.txt";
+    options.timeout = std::chrono::seconds(20);
+    options.environment = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    const auto result = corvane::platform::RunProcess({CORVANE_STATION}, options);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(ReadText(box.Root() / "stderr.txt").find("no display") != std::string::npos);
 }
 
 void ProgramTest::secondCopyEndsAndActivatesTheFirst() {

@@ -86,6 +86,7 @@ private slots:
     void noPortIsReported();
     void severalPortsAskForTheSettings();
     void automaticRunEndsTheProgram();
+    void cancelKeepsWhatIsComplete();
 };
 
 void VuRunTest::cardAndTechnicalData() {
@@ -123,7 +124,9 @@ void VuRunTest::missingCardShowsTheDriverCardMessage() {
     s.Download();
     const QString stars = "**********************************************";
     QCOMPARE(s.dialog.OutputLines(), (QStringList{stars, "Die Fahrerkarte konnte nicht gelesen werden.",
-                                                  "Befindet sich die Fahrerkarte im Steckplatz 1?", stars, "Dateien:"}));
+                                                  "Befindet sich die Fahrerkarte im Steckplatz 1?", stars, "Dateien:",
+                                                  "Nicht geladen: Übersicht, Aktivitäten, Ereignisse und Fehler, "
+                                                  "24h Geschwindigkeiten, Technische Daten, Fahrerkarte"}));
     QCOMPARE(s.Progress(), 0);
 }
 
@@ -172,6 +175,30 @@ void VuRunTest::automaticRunEndsTheProgram() {
     std::size_t ddd = 0;
     for (const auto& e : fs::directory_iterator(s.out / "EU")) ddd += e.path().extension() == ".ddd";
     QCOMPARE(ddd, std::size_t{1});  // overview, technical data and two days of activities
+}
+
+void VuRunTest::cancelKeepsWhatIsComplete() {
+    SimulatedVu vu(SignedVu(false));
+    Station s(Port(vu));
+    s.B(kIdDownload)->click();
+    QVERIFY(!s.B(kIdCancel)->isHidden() && s.B(kIdCancel)->isEnabled());
+    QVERIFY(!s.B(kIdFinish)->isEnabled());
+    // Overview and speed are in when the session for the events starts.
+    QVERIFY(QTest::qWaitFor([&] { return s.dialog.StatusText() == "Verbindung wird hergestellt (TREP 3)"; }, 60000));
+    s.B(kIdCancel)->click();
+    s.WaitForEnd();
+    const QStringList lines = s.dialog.OutputLines();
+    QVERIFY2(lines.contains("Abgebrochen."), qPrintable(lines.join('|')));
+    const auto ddd = lines.filter(".ddd");
+    QCOMPARE(ddd.size(), 1);
+    // (The technical data came with the probe for the generation.)
+    QVERIFY2(ddd[0].endsWith("  (unvollständig, es fehlen: Aktivitäten, Ereignisse und Fehler)"), qPrintable(ddd[0]));
+    // The session with the VU is ended; the transfer files are gone.
+    const std::string log = ReadText(s.box.Root() / "log" / "station.log");
+    QVERIFY(log.find("in CloseDownload()", log.find("Abbruch angefordert")) != std::string::npos);
+    for (const auto& e : fs::directory_iterator(s.dialog.Settings().TempFolder()))
+        QVERIFY2(e.path().filename().string().find("trep") == std::string::npos, e.path().c_str());
+    QVERIFY(s.B(kIdCancel)->isHidden() && !s.B(kIdDownload)->isHidden() && s.B(kIdFinish)->isEnabled());
 }
 
 QTEST_MAIN(VuRunTest)

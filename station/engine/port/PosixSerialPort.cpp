@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "SerialPort.h"
 
@@ -42,11 +44,48 @@ std::string PosixSerialPort::DevicePath(const std::string& portName) {
     return "/dev/" + portName;
 }
 
-int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
-    Close();
-    if (device.empty()) return kOpenNoPath;
+std::string PortOpenErrorText(int error, Language language) {
+    const bool en = language == Language::English;
+    switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO: return en ? "no such device" : "Gerät nicht vorhanden";
+        case EACCES:
+        case EPERM:
+            // Debian gives serial ports to the group "dialout".
+            return en ? "permission denied; serial ports are for members of the group dialout: "
+                        "sudo usermod -aG dialout $USER, then log in again"
+                      : "keine Berechtigung; serielle Ports dürfen Mitglieder der Gruppe dialout öffnen: "
+                        "sudo usermod -aG dialout BENUTZER, danach neu anmelden";
+        case ENOTTY: return en ? "not a terminal (no serial port)" : "kein serieller Port";
+        case EBUSY: return en ? "port busy: another program is using it" : "Port belegt: ein anderes Programm benutzt ihn";
+        default: return std::strerror(error);
+    }
+}
+
+int PosixSerialPort::Claim(const std::string& device) {
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return kOpenDevice;
+    if (fd_ < 0) return errno;
+    int error = 0;
+    if (!::isatty(fd_)) error = ENOTTY;
+    // The lock stops programs that lock as we do (and a second copy of
+    // ours); TIOCEXCL stops every later open but root's.
+    else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) error = errno == EWOULDBLOCK ? EBUSY : errno;
+    else if (::ioctl(fd_, TIOCEXCL) != 0) error = errno;
+    if (error != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return error;
+    }
+    device_ = device;
+    return 0;
+}
+
+int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
+    if (fd_ >= 0 && device != device_) Close();
+    lastError_ = 0;
+    if (device.empty()) return kOpenNoPath;
+    if (fd_ < 0 && (lastError_ = Claim(device)) != 0) return kOpenDevice;
 
     termios tio{};
     speed_t speed = SpeedFor(baud);
@@ -66,6 +105,7 @@ int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
              ::tcsetattr(fd_, TCSANOW, &tio) == 0;
     }
     if (!ok) {
+        lastError_ = errno;
         Close();
         return kOpenLineSettings;
     }
@@ -79,8 +119,12 @@ int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
 }
 
 void PosixSerialPort::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
     fd_ = -1;
+    device_.clear();
 }
 
 void PosixSerialPort::WriteByte(std::uint8_t byte) {

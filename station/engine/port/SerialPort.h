@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Language.h"
+
 namespace corvane::engine {
 
 enum class Parity { None = 0, Odd = 1, Even = 2 };
@@ -32,7 +34,11 @@ public:
     virtual int ReadByte() = 0;
 };
 
-// A tty under /dev or a pseudo-terminal, through termios.
+// A tty under /dev or a pseudo-terminal, through termios. The port is held
+// exclusively (TIOCEXCL and an advisory lock) from the first open until
+// Close: the engine's sessions open it again and again, so an open of the
+// device that is already held only sets the line anew on the same
+// descriptor, and no other program can get in between two sessions.
 class PosixSerialPort final : public SerialPort {
 public:
     ~PosixSerialPort() override { Close(); }
@@ -42,11 +48,24 @@ public:
     void WriteByte(std::uint8_t byte) override;
     int ReadByte() override;
 
+    // The system's error of the last failed Open (EBUSY for a port that
+    // another program holds, ENOTTY for a file that is no terminal); 0 after
+    // a successful one.
+    int LastError() const { return lastError_; }
+
     // "ttyUSB0" names a device under /dev; anything with a "/" is a path.
     static std::string DevicePath(const std::string& portName);
 
 private:
+    int Claim(const std::string& device);
+
     int fd_ = -1;
+    std::string device_;
+    int lastError_ = 0;
 };
+
+// Why a port could not be opened, for people: "no such device", "permission
+// denied (...join the group dialout...)", "not a terminal", "port busy ...".
+std::string PortOpenErrorText(int error, Language language = Language::English);
 
 }  // namespace corvane::engine

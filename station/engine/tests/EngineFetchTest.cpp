@@ -175,9 +175,15 @@ TEST(EngineFetch, MissingCardStopsBeforeTheVuData) {
     EXPECT_GE(h.Find("Drivercard not found!"), 0);
     EXPECT_EQ(h.Count("error downloading TREP6"), 1);
     for (int t : RequestedTreps(vu.Transcript())) EXPECT_TRUE(t == 0x05 || t == 0x06) << t;
-    // The VU file asked for is still made, empty: nothing of the VU was fetched.
-    ASSERT_EQ(h.rawFiles.size(), 1u);
-    EXPECT_TRUE(EngineHarness::ReadFile(h.rawFiles[0]).empty());
+    // Nothing was fetched: no file is made (an empty one would look like a
+    // download), and every block asked for is missing.
+    EXPECT_TRUE(h.rawFiles.empty());
+    const auto& files = h.engine().RawFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_FALSE(files[0].written || files[1].written);
+    EXPECT_EQ(files[0].missing, 0x20u);
+    EXPECT_EQ(files[1].missing, 0x1Fu);
+    for (const auto& e : std::filesystem::directory_iterator(h.OutputFolder())) EXPECT_TRUE(e.is_directory()) << e.path();
 }
 
 TEST(EngineFetch, SpecialDataInItsOrderAndRefusalsAreNoFailure) {

@@ -2,10 +2,17 @@
 // on a pseudo-terminal, on a clock ten times faster than the wall.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "SimulatorProcess.h"
 #include "CardSynth.h"
@@ -13,6 +20,7 @@
 #include "card/Card.h"
 #include "container/Container.h"
 #include "platform/process/Process.h"
+#include "port/SerialPort.h"
 #include "vu/Vu.h"
 #include "vu2/VuValidation.h"
 
@@ -23,6 +31,22 @@ namespace fs = std::filesystem;
 struct DownloadRun {
     int exitCode = -1;
     std::vector<fs::path> files;
+    std::vector<std::string> marks;  // what follows each path on its line ("incomplete: ...")
+    std::string err;                 // standard error
+};
+
+// One terminal pair of the test's own, for ports the simulator does not serve.
+struct Pty {
+    Pty() {
+        char name[256] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+    }
+    ~Pty() {
+        ::close(master);
+        ::close(slave);
+    }
+    int master = -1, slave = -1;
+    std::string path;
 };
 
 class CorvaneDownload : public ::testing::Test {
@@ -36,23 +60,55 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    DownloadRun Download(const std::string& port, std::vector<std::string> options) {
-        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM, "-v", "--port", port, "--out", (dir_ / "out").string()};
+    std::vector<std::string> Argv(const std::string& port, const std::vector<std::string>& options) const {
+        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM, "--port", port, "--out", (dir_ / "out").string()};
+        if (verbose_) argv.push_back("-v");
         argv.insert(argv.end(), options.begin(), options.end());
+        return argv;
+    }
+    corvane::platform::ProcessOptions Outputs() const {
         corvane::platform::ProcessOptions o;
         o.stdoutFile = dir_ / "download.out";
         o.stderrFile = dir_ / "download.err";
+        // The private temporary folder lands where the test can look for it.
+        fs::create_directories(dir_ / "tmp");
+        o.environment = {{"TMPDIR", (dir_ / "tmp").string()}};
+        return o;
+    }
+    DownloadRun Collect(int exitCode) const {
+        DownloadRun run{exitCode, {}, {}, ReadText(dir_ / "download.err")};
+        std::ifstream out(dir_ / "download.out");
+        for (std::string line; std::getline(out, line);) {
+            const auto tab = line.find('\t');
+            run.files.emplace_back(line.substr(0, tab));
+            run.marks.push_back(tab == std::string::npos ? "" : line.substr(tab + 1));
+        }
+        return run;
+    }
+    DownloadRun Download(const std::string& port, std::vector<std::string> options,
+                         std::vector<std::string> prefix = {}) {
+        auto argv = Argv(port, options);
+        argv.insert(argv.begin(), prefix.begin(), prefix.end());
+        auto o = Outputs();
         o.timeout = std::chrono::minutes(3);
         const auto result = corvane::platform::RunProcess(argv, o);
-        DownloadRun run{result.exitCode, {}};
-        std::ifstream out(o.stdoutFile);
-        for (std::string line; std::getline(out, line);) run.files.emplace_back(line);
-        return run;
+        return Collect(result.outcome == corvane::platform::ProcessResult::Outcome::Exited ? result.exitCode : -1);
+    }
+    static std::string ReadText(const fs::path& p) {
+        std::ifstream in(p);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Every regular file below the output folder.
+    std::vector<fs::path> OutputFiles() const {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dir_ / "out", ec))
+            if (e.is_regular_file()) files.push_back(e.path());
+        return files;
     }
     // The end of the engine's log, for failure messages.
     std::string LogTail() const {
-        std::ifstream in(dir_ / "download.err");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string text = ReadText(dir_ / "download.err");
         return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
     }
     static VYTachoData::Bytes Read(const fs::path& p) {
@@ -67,6 +123,7 @@ protected:
     }
 
     fs::path dir_;
+    bool verbose_ = true;  // the engine's log on standard error
     tachosynth::ScopedTestRegistry registry_;
 };
 
@@ -153,6 +210,8 @@ TEST_F(CorvaneDownload, FailedTrepKeepsWhatWasFetched) {
     EXPECT_EQ(run.exitCode, 1) << LogTail();
     const auto ddd = WithExtension(run, ".ddd");
     ASSERT_EQ(ddd.size(), 1u) << LogTail();
+    // The events came last but one and failed; what followed was not asked for.
+    for (const auto& mark : run.marks) EXPECT_EQ(mark, "incomplete: missing activities, events and faults, technical data");
     VYTachoData::Vu vuData;
     vuData.setValue(Read(ddd[0]));
     EXPECT_TRUE(vuData.Overview());
@@ -160,10 +219,165 @@ TEST_F(CorvaneDownload, FailedTrepKeepsWhatWasFetched) {
     EXPECT_FALSE(vuData.EventsAndFaults());
 }
 
-TEST_F(CorvaneDownload, PortThatDoesNotExistFetchesNothing) {
-    const DownloadRun run = Download((dir_ / "no-such-port").string(), {"--baud", "9600"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.files.empty());
+TEST_F(CorvaneDownload, PortThatCannotBeOpenedSaysWhyAtOnce) {
+    Pty held, locked;
+    ASSERT_FALSE(held.path.empty());
+    // A second program on a port: the first holds it as the engine does.
+    corvane::engine::PosixSerialPort first;
+    ASSERT_EQ(first.Open(held.path, 9600, corvane::engine::Parity::None), corvane::engine::kOpenOk);
+    // A port the user may not open: as root every permission check passes,
+    // so the run goes as "nobody".
+    ASSERT_EQ(::chmod(locked.path.c_str(), 0), 0);
+    std::vector<std::string> asUser;
+    if (::geteuid() == 0) asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    struct Case {
+        std::string port;
+        std::vector<std::string> prefix;
+        std::string reason;
+    } cases[] = {
+        {(dir_ / "no-such-port").string(), {}, "no such device"},
+        {"/dev/null", {}, "not a terminal"},
+        {held.path, {}, "port busy"},
+        {locked.path, asUser, "permission denied; serial ports are for members of the group dialout"},
+    };
+    for (const auto& c : cases) {
+        const DownloadRun run = Download(c.port, {"--baud", "9600"}, c.prefix);
+        if (!c.prefix.empty() && run.exitCode == -1) GTEST_SKIP() << "cannot run as another user here";
+        EXPECT_EQ(run.exitCode, 2) << c.port << ": " << run.err;
+        EXPECT_NE(run.err.find("cannot open port " + c.port + ": " + c.reason), std::string::npos) << run.err;
+        EXPECT_TRUE(run.files.empty());
+        // Nothing was tried on the line.
+        EXPECT_EQ(run.err.find("Downloadbefehl gesendet"), std::string::npos);
+    }
+}
+
+TEST_F(CorvaneDownload, BlocksThatDidNotComeAreNamedAndNothingUnreadableIsWritten) {
+    struct Case {
+        std::vector<std::string> simulator;
+        std::string flags;
+        std::size_t files;  // .ddd written
+        std::string mark;
+        std::string notFetched;
+    } cases[] = {
+        // The overview failed: the technical data alone is no file a reader could open.
+        {{"--no-card", "--wrong-checksum", "1"}, "1F", 0, "", "overview, activities, events and faults, detailed speed, technical data"},
+        {{"--no-card", "--wrong-checksum", "2"}, "1F", 1, "incomplete: missing activities", "activities"},
+        // No card in slot 1: no empty raw files.
+        {{"--no-card"}, "3F", 0, "", "overview, activities, events and faults, detailed speed, technical data, driver card"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_ / "out");
+        std::vector<std::string> options{"--gen", "1", "--days", "2"};
+        options.insert(options.end(), c.simulator.begin(), c.simulator.end());
+        vusim::testing::SimulatorProcess vu(dir_ / "sim.out", options);
+        const DownloadRun run = Download(vu.Path(), {"--flags", c.flags, "--baud", "9600"});
+        EXPECT_EQ(run.exitCode, 1) << c.simulator.back() << LogTail();
+        EXPECT_NE(run.err.find("not fetched: " + c.notFetched + "\n"), std::string::npos) << run.err.substr(run.err.rfind("loadTreps"));
+        const auto ddd = WithExtension(run, ".ddd");
+        ASSERT_EQ(ddd.size(), c.files);
+        for (const auto& mark : run.marks) EXPECT_EQ(mark, c.mark);
+        for (const auto& file : OutputFiles()) {
+            EXPECT_TRUE(file.extension() == ".ddd" || file.extension() == ".dlc") << file;
+            EXPECT_GT(fs::file_size(file), 0u) << file;
+        }
+    }
+}
+
+TEST_F(CorvaneDownload, FilesThatCannotBeWrittenAreErrors) {
+    vusim::testing::SimulatorProcess vu(dir_ / "sim.out", {"--gen", "1", "--days", "7", "--no-card"});
+    // A disk that fills up: files end where one would grow beyond the limit,
+    // set once between the largest transfer file and the whole download
+    // (about 9.9 kB), once between the download file and its container.
+    verbose_ = false;  // standard error is a file under the limit, too
+    for (const char* limit : {"--fsize=6000", "--fsize=10050"}) {
+        fs::remove_all(dir_ / "out");
+        const DownloadRun full = Download(vu.Path(), {"--flags", "1F", "--baud", "115200"}, {"prlimit", limit});
+        EXPECT_EQ(full.exitCode, 5) << limit << LogTail();
+        EXPECT_TRUE(full.err.find("could not be written") != std::string::npos ||
+                    full.err.find("cannot write") != std::string::npos)
+            << full.err;
+        // Nothing cut is left that looks like a download.
+        for (const auto& file : OutputFiles()) {
+            if (file.extension() == ".ddd") {
+                VYTachoData::Vu vuData;
+                vuData.setValue(Read(file));
+                EXPECT_TRUE(vuData.Overview() && vuData.Activities()) << file;
+            } else if (file.extension() == ".dlc") {
+                VYTachoData::Container container;
+                container.setFile(Read(file));
+                EXPECT_TRUE(container.Vu()) << file;
+            } else {
+                // The raw download stays, whole, when its files could not be written.
+                EXPECT_EQ(file.extension(), ".1") << file;
+                EXPECT_NE(full.err.find("cannot write"), std::string::npos) << file;
+            }
+        }
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    }
+
+    // An "EU" that is no folder: refused before the VU is asked anything.
+    fs::remove_all(dir_ / "out");
+    fs::create_directories(dir_ / "out");
+    std::ofstream(dir_ / "out" / "EU") << "x";
+    const DownloadRun blocked = Download(vu.Path(), {"--flags", "1F"});
+    EXPECT_EQ(blocked.exitCode, 5);
+    EXPECT_NE(blocked.err.find("cannot write to"), std::string::npos) << blocked.err;
+    EXPECT_EQ(blocked.err.find("Downloadbefehl gesendet"), std::string::npos);
+}
+
+TEST_F(CorvaneDownload, SignalsEndTheSessionAndKeepTheCompleteCard) {
+    tachosynth::CardSynthOptions small;
+    small.activityStructureLength = 2000;
+    small.vehicleRecords = 10;
+    small.placeRecords = 10;
+    const auto cardFile = dir_ / "card.ddd";
+    {
+        const auto card = tachosynth::CardSynth(tachosynth::TestPki::Builtin(), small).File();
+        std::ofstream(cardFile, std::ios::binary).write(reinterpret_cast<const char*>(card.data()),
+                                                        static_cast<std::streamsize>(card.size()));
+    }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        fs::remove_all(dir_ / "out");
+        vusim::testing::SimulatorProcess vu(dir_ / "sim.out",
+                                            {"--gen", "1", "--days", "28", "--card-file", cardFile.string()});
+        auto process = corvane::platform::Process::Start(
+            Argv(vu.Path(), {"--flags", "3F", "--baud", "9600", "--progress=plain"}), Outputs());
+        ASSERT_TRUE(process.Started());
+        // The card is complete once the VU's activities are being fetched.
+        for (int i = 0; i < 3000 && ReadText(dir_ / "download.err").find("fetching TREP 2,") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        process.Kill(signal);
+        const auto ended = process.Wait(std::chrono::seconds(60));
+        ASSERT_EQ(int(ended.outcome), int(corvane::platform::ProcessResult::Outcome::Exited)) << signal;
+        const DownloadRun run = Collect(ended.exitCode);
+        EXPECT_EQ(run.exitCode, 130) << signal << LogTail();
+        EXPECT_NE(run.err.find("interrupted"), std::string::npos);
+        // The session was ended with the VU.
+        EXPECT_NE(run.err.find("in CloseDownload()", run.err.find("Abbruch angefordert")), std::string::npos);
+        // The card, and the VU's blocks before the activities, marked as such.
+        const auto ddd = WithExtension(run, ".ddd");
+        ASSERT_EQ(ddd.size(), 2u) << signal << LogTail();
+        EXPECT_EQ(ddd[0].filename().string().rfind("C_", 0), 0u) << ddd[0];
+        EXPECT_EQ(run.marks.back(), "incomplete: missing activities");
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the private temporary folder stays";
+    }
+}
+
+TEST_F(CorvaneDownload, AnswersHelpVersionAndListsPorts) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--help"}, "usage: corvane-download --port PORT --out DIR"},
+        {{"--version"}, "corvane-download 1."},
+        {{"--list-ports"}, "/dev/pts/9\tUSB Serial Port\toffered\n"},
+    };
+    for (const auto& [args, text] : cases) {
+        std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto o = Outputs();
+        o.environment.emplace_back("CORVANE_EXTRA_PORTS", "/dev/pts/9=USB Serial Port");
+        const auto result = corvane::platform::RunProcess(argv, o);
+        EXPECT_EQ(result.exitCode, 0) << args[0];
+        EXPECT_NE(ReadText(dir_ / "download.out").find(text), std::string::npos) << ReadText(dir_ / "download.out");
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::app {
+namespace corvane::platform {
 
 struct CComPortProperties {
     std::string portName;     // "ttyUSB0", or a path for an added port
@@ -23,8 +23,13 @@ int PortNumber(const std::string& portName);
 void SortPorts(std::vector<CComPortProperties>& ports);
 
 // Every "USB Serial Port" empties the list and enters itself; every
-// "USB to UART Bridge" is added. Other ports are never listed.
-std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sorted);
+// "USB to UART Bridge" is added. Other ports are listed only with
+// anyAdapter (Prolific and CH34x cables, built-in ports), after those.
+std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sorted, bool anyAdapter = false);
+
+// The registry value that makes every adapter eligible ("AnyAdapter", a
+// DWORD under the station's key; 0 or missing keeps the filter above).
+bool AnyAdapterSetting();
 
 // Ports of "path=description;..." ($CORVANE_EXTRA_PORTS), through the same
 // friendly-name rule as the enumerated ones.
@@ -35,4 +40,4 @@ std::vector<CComPortProperties> ParseExtraPorts(const std::string& spec);
 // and no port was added.
 std::optional<std::vector<CComPortProperties>> SearchPorts();
 
-}  // namespace corvane::app
+}  // namespace corvane::platform

@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ports/CComPortProperties.h"
+#include "platform/ports/CComPortProperties.h"
+#include "platform/registry/RegistryStore.h"
 
-namespace corvane::app {
+namespace corvane::platform {
 
 std::string PortNameOfFriendlyName(const std::string& friendlyName, const std::string& description) {
     std::string name = friendlyName.substr(std::min(description.size(), friendlyName.size()));
@@ -31,7 +32,7 @@ void SortPorts(std::vector<CComPortProperties>& ports) {
     });
 }
 
-std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sorted) {
+std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sorted, bool anyAdapter) {
     std::vector<std::string> list;
     for (const auto& port : sorted) {
         if (port.description.find("USB Serial Port") != std::string::npos) {
@@ -41,7 +42,18 @@ std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sort
             list.push_back(port.portName);
         }
     }
+    if (anyAdapter)
+        for (const auto& port : sorted)
+            if (std::find(list.begin(), list.end(), port.portName) == list.end()) list.push_back(port.portName);
     return list;
+}
+
+bool AnyAdapterSetting() {
+    try {
+        return RegistryStore::Default().GetDword("HKEY_LOCAL_MACHINE\\Software\\Veyra\\Veyra-Corvane", "AnyAdapter").value_or(0) != 0;
+    } catch (const RegistryError&) {
+        return false;
+    }
 }
 
 std::vector<CComPortProperties> ParseExtraPorts(const std::string& spec) {
@@ -60,4 +72,4 @@ std::vector<CComPortProperties> ParseExtraPorts(const std::string& spec) {
     return ports;
 }
 
-}  // namespace corvane::app
+}  // namespace corvane::platform

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ports/CComPortProperties.h"
+#include "platform/ports/CComPortProperties.h"
 
-namespace corvane::app {
+namespace corvane::platform {
 namespace {
 
 std::string Text(const char* s) { return s ? s : ""; }
@@ -59,4 +59,4 @@ std::optional<std::vector<CComPortProperties>> SearchPorts() {
     return found;
 }
 
-}  // namespace corvane::app
+}  // namespace corvane::platform

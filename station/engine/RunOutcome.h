@@ -1,0 +1,34 @@
+#pragma once
+// How a VU download run ended, as one exit code for corvane-download and
+// for the station's unattended runs, and the names of missing blocks.
+#include <cstdint>
+#include <string>
+
+#include "ConvertRawFiles.h"
+#include "Language.h"
+
+namespace corvane::engine {
+
+class Engine;
+
+enum ExitCode : int {
+    kExitAllFiled = 0,          // every requested block fetched and filed
+    kExitSomeBlocksFailed = 1,  // the VU answered, but blocks are missing
+    kExitPortNotOpened = 2,     // the port exists in the settings but could not be opened
+    kExitNoPort = 3,            // no port to download through
+    kExitVuSilent = 4,          // the VU did not answer: nothing fetched
+    kExitFilesNotWritten = 5,   // fetched data could not be written
+    kExitUsage = 64,            // bad command line
+    kExitInterrupted = 130,     // stopped by the user or a signal
+};
+
+// The code of a run that opened its port: `result` is loadTreps's.
+int RunExitCode(const Engine& engine, int result, const ConvertedFiles& files);
+
+// "overview, activities" / "Übersicht, Aktivitäten" for request-flag bits.
+std::string BlockNames(std::uint32_t flags, Language language);
+
+// The request-flag bits missing from the download file made of `raw`.
+std::uint32_t MissingBlocks(const Engine& engine, const std::filesystem::path& raw);
+
+}  // namespace corvane::engine
