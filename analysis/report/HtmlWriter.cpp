@@ -1,0 +1,208 @@
+// One self-contained page: inline CSS and SVG, no script, no outside
+// resources. Each day's activities are drawn on a 24-hour bar at the levels
+// a tachograph printout uses (driving highest, rest lowest).
+#include <algorithm>
+
+#include "report/Texts.h"
+#include "report/Writers.h"
+
+namespace corvane::analysis {
+namespace {
+
+constexpr int kBarWidth = 1440;  // one unit per minute
+constexpr int kBarHeight = 40;
+
+struct Style {
+    const char* colour;
+    const char* symbol;  // as the legend shows it
+    int top;             // level on the bar
+};
+// By Activity: rest, availability, work, driving, unknown.
+constexpr Style kStyles[] = {
+    {"#3a9b3a", "&#x2AEB;", 30}, {"#2f6db5", "&#x22A0;", 22}, {"#f0a020", "&#x2692;", 14},
+    {"#d23c2c", "&#x2609;", 4},  {"#c8c8c8", "?", 36},
+};
+
+const char* kCss = R"(
+body{font:13px/1.35 "DejaVu Sans",Arial,sans-serif;color:#222;margin:16px}
+h1{font-size:20px;margin:0 0 4px}h2{font-size:16px;margin:18px 0 6px;border-bottom:1px solid #999}
+table{border-collapse:collapse}td,th{padding:2px 6px;text-align:left;vertical-align:middle}
+th{background:#eee;font-weight:600}.num{text-align:right;font-variant-numeric:tabular-nums}
+.days td{border-bottom:1px solid #ddd}.bar{width:560px;height:40px;display:block}
+.legend span{display:inline-block;margin-right:14px}.sw{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
+.finding{color:#b00}.cls{font-weight:700}.small{color:#555;font-size:11px}
+.axis{font-size:10px;color:#555}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
+@page{size:A4 landscape;margin:10mm}
+@media print{body{margin:0;font-size:10px}.bar{width:150mm;height:11mm}tr{page-break-inside:avoid}}
+)";
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+class Page {
+public:
+    Page(const Report& r, const LocalZone& z, std::ostream& o) : report_(r), zone_(z), out_(o), tx_(TextsFor(r.language)) {}
+
+    void Write() {
+        out_ << "<!DOCTYPE html>\n<html lang=\"" << (report_.language == "de" ? "de" : "en")
+             << "\"><head><meta charset=\"utf-8\"><title>" << tx_.title << "</title><style>" << kCss
+             << "</style></head><body>\n";
+        if (report_.drivers.empty()) out_ << "<h1>" << tx_.title << "</h1><p>" << tx_.none << "</p>\n";
+        for (const DriverReport& d : report_.drivers) Driver(d);
+        out_ << "</body></html>\n";
+    }
+
+private:
+    std::string Local(Time utc) const { return DateTimeText(zone_.ToLocal(utc)); }
+
+    void Driver(const DriverReport& d) {
+        const DriverTimeline& t = d.timeline;
+        out_ << "<section class=\"driver\"><h1>" << tx_.title << ": " << Escape(t.name) << "</h1>\n<p>" << tx_.card
+             << " " << Escape(t.cardNumber) << " &middot; " << tx_.zone << " " << Escape(report_.zone) << " &middot; "
+             << DateText(d.days.front().date) << " &ndash; " << DateText(d.days.back().date) << "<br><span class=\"small\">"
+             << tx_.files << ": ";
+        for (std::size_t i = 0; i < t.sources.size(); ++i) out_ << (i ? ", " : "") << Escape(t.sources[i]);
+        out_ << "</span></p>\n<p class=\"legend\">";
+        for (int a : {3, 2, 1, 0, 4})
+            out_ << "<span><i class=\"sw\" style=\"background:" << kStyles[a].colour << "\"></i>" << kStyles[a].symbol << " "
+                 << tx_.activity[a] << "</span>";
+        out_ << "<span class=\"finding\">&#x25BC; " << tx_.findings << "</span></p>\n";
+        Days(d);
+        Findings(d);
+        Weeks(d);
+        Lists(d);
+        out_ << "</section>\n";
+    }
+
+    void Days(const DriverReport& d) {
+        out_ << "<table class=\"days\"><tr><th>" << tx_.date << "</th><th><span class=\"axis\">0"
+             << std::string(30, ' ') << "</span></th>";
+        for (int a : {3, 2, 1, 0, 4}) out_ << "<th class=\"num\">" << kStyles[a].symbol << "</th>";
+        out_ << "<th class=\"num\">km</th><th>" << tx_.vehicles << "</th><th>" << tx_.places << "</th></tr>\n";
+        for (const DaySummary& day : d.days) {
+            out_ << "<tr><td>" << DateText(day.date) << (day.crew ? " <span class=\"small\">" + std::string(tx_.crew) + "</span>" : "")
+                 << "</td><td>";
+            Bar(d, day);
+            out_ << "</td>";
+            for (int a : {3, 2, 1, 0, 4}) out_ << "<td class=\"num\">" << DurationText(day.time[a]) << "</td>";
+            out_ << "<td class=\"num\">" << day.distance << "</td><td>";
+            for (std::size_t i = 0; i < day.vehicles.size(); ++i) out_ << (i ? "<br>" : "") << Escape(day.vehicles[i]);
+            out_ << "</td><td>" << Escape(PlaceText(day.startPlace)) << (day.startPlace || day.endPlace ? " &rarr; " : "")
+                 << Escape(PlaceText(day.endPlace)) << "</td></tr>\n";
+        }
+        out_ << "</table>\n";
+    }
+
+    void Bar(const DriverReport& d, const DaySummary& day) {
+        const double scale = static_cast<double>(kBarWidth) / static_cast<double>(day.utcEnd - day.utcBegin);
+        auto x = [&](Time t) { return static_cast<int>(static_cast<double>(std::clamp(t, day.utcBegin, day.utcEnd) - day.utcBegin) * scale + 0.5); };
+        out_ << "<svg class=\"bar\" viewBox=\"0 0 " << kBarWidth << " " << kBarHeight
+             << "\" preserveAspectRatio=\"none\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\">"
+             << "<rect width=\"1440\" height=\"40\" fill=\"#fafafa\"/>";
+        for (int hour = 0; hour <= 24; ++hour)
+            out_ << "<line x1=\"" << hour * 60 << "\" x2=\"" << hour * 60 << "\" y1=\"" << (hour % 6 ? 30 : 0)
+                 << "\" y2=\"40\" stroke=\"#bbb\" stroke-width=\"" << (hour % 6 ? 1 : 2) << "\"/>";
+        const auto& periods = d.timeline.periods;
+        for (auto p = std::partition_point(periods.begin(), periods.end(), [&](const Period& p) { return p.end <= day.utcBegin; });
+             p != periods.end() && p->begin < day.utcEnd; ++p) {
+            const Style& s = kStyles[static_cast<int>(p->activity)];
+            const int x0 = x(p->begin), x1 = x(p->end);
+            if (x1 <= x0) continue;
+            out_ << "<rect x=\"" << x0 << "\" y=\"" << s.top << "\" width=\"" << x1 - x0 << "\" height=\"" << kBarHeight - s.top
+                 << "\" fill=\"" << s.colour << "\"><title>" << tx_.activity[static_cast<int>(p->activity)] << " "
+                 << ClockText(zone_.ToLocal(p->begin)) << "&ndash;" << ClockText(zone_.ToLocal(p->end))
+                 << (p->vehicle.empty() ? "" : " " + Escape(p->vehicle)) << "</title></rect>";
+        }
+        for (const Finding& f : d.checks.findings) {
+            if (f.end <= day.utcBegin || f.begin >= day.utcEnd) continue;
+            const int x0 = x(f.begin), x1 = std::max(x(f.end), x0 + 2);
+            out_ << "<g><title>" << RuleArticle(f.rule) << " " << RuleTitle(f.rule, report_.language) << ": "
+                 << FindingValue(f.rule, f.measured) << "</title><rect x=\"" << x0 << "\" y=\"1\" width=\"" << x1 - x0
+                 << "\" height=\"38\" fill=\"none\" stroke=\"#c00\" stroke-width=\"3\" stroke-dasharray=\"12 6\"/>"
+                 << "<path d=\"M" << x0 << " 0 l8 0 l-4 9 z\" fill=\"#c00\"/></g>";
+        }
+        out_ << "</svg>";
+    }
+
+    void Findings(const DriverReport& d) {
+        out_ << "<h2>" << tx_.findings << "</h2>\n";
+        if (d.checks.findings.empty()) out_ << "<p>" << tx_.none << "</p>\n";
+        else {
+            out_ << "<table><tr><th>" << tx_.rule << "</th><th></th><th>" << tx_.period << "</th><th class=\"num\">"
+                 << tx_.measured << "</th><th class=\"num\">" << tx_.limit << "</th><th>" << tx_.seriousness << "</th></tr>\n";
+            for (const Finding& f : d.checks.findings)
+                out_ << "<tr class=\"finding\"><td>" << RuleArticle(f.rule) << "</td><td>" << RuleTitle(f.rule, report_.language)
+                     << (f.crew ? " (" + std::string(tx_.crew) + ")" : "") << "</td><td>" << Local(f.begin) << " &ndash; "
+                     << Local(f.end) << "</td><td class=\"num\">" << FindingValue(f.rule, f.measured)
+                     << "</td><td class=\"num\">" << FindingValue(f.rule, f.limit) << "</td><td class=\"cls\">"
+                     << SeriousnessCode(f.seriousness) << "</td></tr>\n";
+            out_ << "</table><p class=\"small\">" << tx_.classNote << "</p>\n";
+        }
+        if (!d.checks.undecided.empty())
+            out_ << "<p class=\"small\"><b>" << tx_.undecided << ": " << d.checks.undecided.size() << "</b> &middot; "
+                 << tx_.undecidedNote << "</p>\n";
+    }
+
+    void Weeks(const DriverReport& d) {
+        out_ << "<h2>" << tx_.weeks << "</h2><table><tr><th>" << tx_.week << "</th><th class=\"num\">" << tx_.driving << "</th></tr>\n";
+        for (const WeekTotal& w : d.checks.weeks)
+            out_ << "<tr><td>" << DateText(w.begin) << "</td><td class=\"num\">" << DurationText(w.driving) << "</td></tr>\n";
+        out_ << "</table>\n";
+    }
+
+    template <class Item, class Row>
+    void List(std::string_view title, const std::vector<Item>& items, Time begin, Time end, Row row) {
+        std::string body;
+        for (const Item& i : items) body += row(i, begin, end);
+        if (!body.empty()) out_ << "<h2>" << title << "</h2><table>" << body << "</table>\n";
+    }
+
+    void Lists(const DriverReport& d) {
+        const Time begin = d.days.front().utcBegin, end = d.days.back().utcEnd;
+        const std::string lang = report_.language;
+        List(tx_.vehicles, d.timeline.vehicles, begin, end, [&](const VehicleUse& v, Time b, Time e) -> std::string {
+            if (std::max(v.end, v.begin) < b || v.begin >= e) return "";
+            return "<tr><td>" + Escape(v.registration) + "</td><td>" + Local(v.begin) + " &ndash; " + Local(v.end) +
+                   "</td><td class=\"num\">" + (v.odometerBegin ? std::to_string(*v.odometerBegin) : "") + " &ndash; " +
+                   (v.odometerEnd ? std::to_string(*v.odometerEnd) : "") + " km</td></tr>";
+        });
+        List(tx_.places, d.timeline.places, begin, end, [&](const Place& p, Time b, Time e) -> std::string {
+            if (p.time < b || p.time >= e) return "";
+            return "<tr><td>" + Local(p.time) + "</td><td>" + std::string(p.begin ? tx_.start : tx_.end) + "</td><td>" +
+                   Escape(PlaceText(p)) + "</td><td class=\"num\">" + (p.odometer ? std::to_string(*p.odometer) + " km" : "") + "</td></tr>";
+        });
+        List(tx_.conditions, d.timeline.conditions, begin, end, [&](const Condition& c, Time b, Time e) -> std::string {
+            if (c.time < b || c.time >= e) return "";
+            return "<tr><td>" + Local(c.time) + "</td><td>" + Escape(ConditionText(c, lang)) + "</td></tr>";
+        });
+        for (bool fault : {false, true})
+            List(fault ? tx_.faults : tx_.events, d.timeline.incidents, begin, end,
+                 [&](const Incident& i, Time b, Time e) -> std::string {
+                     if (i.fault != fault || i.end < b || i.begin >= e) return "";
+                     return "<tr><td>" + Local(i.begin) + " &ndash; " + Local(i.end) + "</td><td>" +
+                            Escape(IncidentText(i, lang)) + "</td><td>" + Escape(i.vehicle) + "</td></tr>";
+                 });
+    }
+
+    const Report& report_;
+    const LocalZone& zone_;
+    std::ostream& out_;
+    const Texts& tx_;
+};
+
+}  // namespace
+
+void WriteHtml(const Report& report, const LocalZone& zone, std::ostream& out) { Page(report, zone, out).Write(); }
+
+}  // namespace corvane::analysis
