@@ -14,14 +14,30 @@ constexpr int kBarHeight = 40;
 
 struct Style {
     const char* colour;
-    const char* symbol;  // as the legend shows it
+    const char* symbol;  // SVG path of the printout symbol in a 12 x 12 box
     int top;             // level on the bar
 };
-// By Activity: rest, availability, work, driving, unknown.
+// By Activity: rest (bed), availability (box with diagonal), work (crossed
+// hammers), driving (steering wheel), unknown (question mark).
 constexpr Style kStyles[] = {
-    {"#3a9b3a", "&#x2AEB;", 30}, {"#2f6db5", "&#x22A0;", 22}, {"#f0a020", "&#x2692;", 14},
-    {"#d23c2c", "&#x2609;", 4},  {"#c8c8c8", "?", 36},
+    {"#3a9b3a", "M1 4v7M1 9h10v2M3 8V6h3v2M7 8V6h4v2", 30},
+    {"#2f6db5", "M1.5 1.5h9v9h-9zM1.5 10.5l9-9", 22},
+    {"#f0a020", "M2 10L10 2M10 10L2 2M1 1l2 -0.5 1 1.5M11 1l-2 -0.5 -1 1.5", 14},
+    {"#d23c2c", "M6 1a5 5 0 1 0 0.01 0zM6 4.5a1.5 1.5 0 1 0 0.01 0zM1 6h3.5M7.5 6H11M6 7.5V11", 4},
+    {"#b8b8b8", "M3.5 4a2.5 2.5 0 1 1 3.5 2.3c-1 0.5-1 1-1 2.2M6 10v1.5", 34},
 };
+// Findings longer than this are marked where their limit was passed, not drawn along.
+constexpr Time kOutlined = 30 * kHour;
+
+std::string Icon(const Style& s) {
+    return std::string("<svg class=\"icon\" viewBox=\"0 0 12 12\"><path d=\"") + s.symbol +
+           "\" fill=\"none\" stroke=\"#222\" stroke-width=\"1.2\"/></svg>";
+}
+
+// Where a long finding is marked: the moment its limit was passed.
+Time MarkAt(const Finding& f) {
+    return f.rule == Rule::WeeklyRestLate ? f.begin + f.limit : f.end;
+}
 
 const char* kCss = R"(
 body{font:13px/1.35 "DejaVu Sans",Arial,sans-serif;color:#222;margin:16px}
@@ -31,7 +47,7 @@ th{background:#eee;font-weight:600}.num{text-align:right;font-variant-numeric:ta
 .days td{border-bottom:1px solid #ddd}.bar{width:560px;height:40px;display:block}
 .legend span{display:inline-block;margin-right:14px}.sw{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
 .finding{color:#b00}.cls{font-weight:700}.small{color:#555;font-size:11px}
-.axis{font-size:10px;color:#555}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
+.axis{width:560px;height:12px;display:block}.icon{width:12px;height:12px;vertical-align:-2px}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
 @page{size:A4 landscape;margin:10mm}
 @media print{body{margin:0;font-size:10px}.bar{width:150mm;height:11mm}tr{page-break-inside:avoid}}
 )";
@@ -75,7 +91,7 @@ private:
         for (std::size_t i = 0; i < t.sources.size(); ++i) out_ << (i ? ", " : "") << Escape(t.sources[i]);
         out_ << "</span></p>\n<p class=\"legend\">";
         for (int a : {3, 2, 1, 0, 4})
-            out_ << "<span><i class=\"sw\" style=\"background:" << kStyles[a].colour << "\"></i>" << kStyles[a].symbol << " "
+            out_ << "<span><i class=\"sw\" style=\"background:" << kStyles[a].colour << "\"></i>" << Icon(kStyles[a]) << " "
                  << tx_.activity[a] << "</span>";
         out_ << "<span class=\"finding\">&#x25BC; " << tx_.findings << "</span></p>\n";
         Days(d);
@@ -86,9 +102,12 @@ private:
     }
 
     void Days(const DriverReport& d) {
-        out_ << "<table class=\"days\"><tr><th>" << tx_.date << "</th><th><span class=\"axis\">0"
-             << std::string(30, ' ') << "</span></th>";
-        for (int a : {3, 2, 1, 0, 4}) out_ << "<th class=\"num\">" << kStyles[a].symbol << "</th>";
+        out_ << "<table class=\"days\"><tr><th>" << tx_.date << "</th><th><svg class=\"axis\" viewBox=\"0 0 560 12\">";
+        for (int hour = 0; hour <= 24; hour += 2)
+            out_ << "<text x=\"" << std::clamp(hour * 560 / 24, 6, 554) << "\" y=\"10\" font-size=\"10\" "
+                 << "text-anchor=\"middle\">" << hour << "</text>";
+        out_ << "</svg></th>";
+        for (int a : {3, 2, 1, 0, 4}) out_ << "<th class=\"num\">" << Icon(kStyles[a]) << "</th>";
         out_ << "<th class=\"num\">km</th><th>" << tx_.vehicles << "</th><th>" << tx_.places << "</th></tr>\n";
         for (const DaySummary& day : d.days) {
             out_ << "<tr><td>" << DateText(day.date) << (day.crew ? " <span class=\"small\">" + std::string(tx_.crew) + "</span>" : "")
@@ -125,12 +144,16 @@ private:
                  << (p->vehicle.empty() ? "" : " " + Escape(p->vehicle)) << "</title></rect>";
         }
         for (const Finding& f : d.checks.findings) {
-            if (f.end <= day.utcBegin || f.begin >= day.utcEnd) continue;
-            const int x0 = x(f.begin), x1 = std::max(x(f.end), x0 + 2);
+            const bool outlined = f.end - f.begin <= kOutlined;
+            const Time from = outlined ? f.begin : MarkAt(f), to = outlined ? f.end : from;
+            if (to < day.utcBegin || from >= day.utcEnd || (to == day.utcBegin && outlined)) continue;
+            const int x0 = x(from), x1 = std::max(x(to), x0 + 2);
             out_ << "<g><title>" << RuleArticle(f.rule) << " " << RuleTitle(f.rule, report_.language) << ": "
-                 << FindingValue(f.rule, f.measured) << "</title><rect x=\"" << x0 << "\" y=\"1\" width=\"" << x1 - x0
-                 << "\" height=\"38\" fill=\"none\" stroke=\"#c00\" stroke-width=\"3\" stroke-dasharray=\"12 6\"/>"
-                 << "<path d=\"M" << x0 << " 0 l8 0 l-4 9 z\" fill=\"#c00\"/></g>";
+                 << FindingValue(f.rule, f.measured) << " / " << FindingValue(f.rule, f.limit) << "</title>";
+            if (outlined)
+                out_ << "<rect x=\"" << x0 << "\" y=\"1\" width=\"" << x1 - x0 << "\" height=\"38\" fill=\"none\" "
+                     << "stroke=\"#c00\" stroke-width=\"3\" stroke-dasharray=\"12 6\"/>";
+            out_ << "<path d=\"M" << std::clamp(x0 - 8, 0, kBarWidth - 16) << " 0 l16 0 l-8 14 z\" fill=\"#c00\"/></g>";
         }
         out_ << "</svg>";
     }
