@@ -11,6 +11,7 @@
 
 #include "dialog/DialogUnits.h"
 #include "files/CSystem.h"
+#include "files/ReportOpener.h"
 #include "runs/CardReadingRun.h"
 #include "runs/VuDownloadRun.h"
 #include "settings/CSettings.h"
@@ -155,6 +156,7 @@ void CGKDLDlg::BuildControls() {
                 l->setSelectionMode(QAbstractItemView::SingleSelection);
                 l->header()->setStretchLastSection(false);
                 l->setColumnWidth(0, 370);
+                OpenReportsOnDoubleClick(l);
                 w = output_ = l;
                 break;
             }
