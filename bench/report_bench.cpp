@@ -24,7 +24,7 @@ CardFile YearCard(std::uint32_t seed) {
     CardSynthOptions o;
     o.seed = seed;
     o.wrap = false;
-    o.activityStructureLength = 30000;
+    o.activityStructureLength = 24400;  // about 365 synthetic days
     const CardSynth card(TestPki::Builtin(), o);
     return {card.File(), card.ActivityDays().size()};
 }

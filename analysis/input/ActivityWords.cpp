@@ -20,7 +20,7 @@ void AppendDayPeriods(Time midnight, std::span<const std::uint16_t> words, std::
         const int from = std::min(w.minute, 1440);
         const int to = i + 1 < words.size() ? std::min(ActivityWord::Decode(words[i + 1]).minute, 1440) : 1440;
         if (to <= from) continue;
-        Period p{midnight + from * kMinute, midnight + to * kMinute, w.activity};
+        Period p{midnight + from * kMinute, midnight + to * kMinute, w.activity, false, false, {}};
         if (w.cardOut) {
             p.manual = w.drivingStatus;
             if (!p.manual) p.activity = Activity::Unknown;

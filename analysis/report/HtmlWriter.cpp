@@ -110,8 +110,9 @@ private:
         for (int a : {3, 2, 1, 0, 4}) out_ << "<th class=\"num\">" << Icon(kStyles[a]) << "</th>";
         out_ << "<th class=\"num\">km</th><th>" << tx_.vehicles << "</th><th>" << tx_.places << "</th></tr>\n";
         for (const DaySummary& day : d.days) {
-            out_ << "<tr><td>" << DateText(day.date) << (day.crew ? " <span class=\"small\">" + std::string(tx_.crew) + "</span>" : "")
-                 << "</td><td>";
+            out_ << "<tr><td>" << DateText(day.date);
+            if (day.crew) out_ << " <span class=\"small\">" << tx_.crew << "</span>";
+            out_ << "</td><td>";
             Bar(d, day);
             out_ << "</td>";
             for (int a : {3, 2, 1, 0, 4}) out_ << "<td class=\"num\">" << DurationText(day.time[a]) << "</td>";
@@ -140,8 +141,8 @@ private:
             if (x1 <= x0) continue;
             out_ << "<rect x=\"" << x0 << "\" y=\"" << s.top << "\" width=\"" << x1 - x0 << "\" height=\"" << kBarHeight - s.top
                  << "\" fill=\"" << s.colour << "\"><title>" << tx_.activity[static_cast<int>(p->activity)] << " "
-                 << ClockText(zone_.ToLocal(p->begin)) << "&ndash;" << ClockText(zone_.ToLocal(p->end))
-                 << (p->vehicle.empty() ? "" : " " + Escape(p->vehicle)) << "</title></rect>";
+                 << ClockText(zone_.ToLocal(p->begin)) << "&ndash;" << ClockText(zone_.ToLocal(p->end)) << " "
+                 << Escape(p->vehicle) << "</title></rect>";
         }
         for (const Finding& f : d.checks.findings) {
             const bool outlined = f.end - f.begin <= kOutlined;

@@ -47,7 +47,9 @@ void WriteText(const Report& report, const LocalZone& zone, std::ostream& out) {
         }
         for (const WeekTotal& w : d.checks.weeks)
             out << tx.week << " " << DateText(w.begin) << "  " << tx.driving << " " << DurationText(w.driving) << "\n";
-        out << tx.findings << ":" << (d.checks.findings.empty() ? std::string(" ") + std::string(tx.none) : "") << "\n";
+        out << tx.findings << ":";
+        if (d.checks.findings.empty()) out << " " << tx.none;
+        out << "\n";
         for (const Finding& f : d.checks.findings)
             out << "  " << RuleArticle(f.rule) << " " << RuleTitle(f.rule, report.language) << ": "
                 << DateTimeText(zone.ToLocal(f.begin)) << " - " << DateTimeText(zone.ToLocal(f.end)) << "  "

@@ -74,7 +74,7 @@ std::string PlaceText(const std::optional<Place>& place) {
     nation.setValue(place->country);
     std::string text = nation.ToAlpha();
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (place->region != 0) text += " " + std::to_string(place->region);
+    if (place->region != 0) text.append(1, ' ').append(std::to_string(place->region));
     return text;
 }
 

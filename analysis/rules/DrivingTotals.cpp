@@ -12,7 +12,7 @@ constexpr Time kFortnightlyLimit = 90 * kHour;  // Art. 6(3)
 
 void Add(std::vector<Finding>& findings, Rule rule, Time begin, Time driving, Time limit) {
     if (driving > limit) findings.push_back({rule, begin, begin + (rule == Rule::WeeklyDriving ? kWeek : 2 * kWeek),
-                                             driving, limit, Classify(rule, driving, limit)});
+                                             driving, limit, Classify(rule, driving, limit), false});
 }
 
 }  // namespace

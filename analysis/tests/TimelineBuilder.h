@@ -16,7 +16,7 @@ public:
     explicit TimelineBuilder(Time start = kMonday) : now_(start) {}
 
     TimelineBuilder& Do(Activity a, Time length, bool crew = false) {
-        t_.periods.push_back({now_, now_ + length, a, crew});
+        t_.periods.push_back({now_, now_ + length, a, crew, false, {}});
         now_ += length;
         return *this;
     }

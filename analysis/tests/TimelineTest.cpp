@@ -42,7 +42,7 @@ TEST(TimelineSet, AWeekFromTwoFilesCountsEachDayOnce) {
         if (p.begin < kMonday + 2 * kDay + 12 * H) a.periods.push_back(p);
         if (p.end > kMonday + 2 * kDay) b.periods.push_back(p);
     }
-    a.periods.push_back({kMonday + 2 * kDay + 12 * H, kMonday + 4 * kDay, Activity::Unknown});
+    a.periods.push_back({kMonday + 2 * kDay + 12 * H, kMonday + 4 * kDay, Activity::Unknown, false, false, {}});
     const auto drivers = set.Finish();
     ASSERT_EQ(drivers.size(), 1u);
     EXPECT_EQ(drivers[0].name, "Muster, Max");

@@ -39,12 +39,12 @@ void NormalisePeriods(std::vector<Period>& periods) {
     };
     for (Period& p : known) {
         if (p.end <= cursor) continue;
-        if (p.begin > cursor) append(Period{cursor, p.begin, Activity::Unknown});
+        if (p.begin > cursor) append(Period{cursor, p.begin, Activity::Unknown, false, false, {}});
         p.begin = std::max(p.begin, cursor);
         cursor = p.end;
         append(std::move(p));
     }
-    if (cursor < last) append(Period{cursor, last, Activity::Unknown});
+    if (cursor < last) append(Period{cursor, last, Activity::Unknown, false, false, {}});
     periods = std::move(out);
 }
 
