@@ -14,18 +14,19 @@ ActivityWord ActivityWord::Decode(std::uint16_t word) {
     return w;
 }
 
-void AppendDayPeriods(Time midnight, std::span<const std::uint16_t> words, std::vector<Period>& out) {
+void AppendDayPeriods(Time midnight, std::span<const std::uint16_t> words, std::vector<Period>& out,
+                      bool cardOutIsUnknown) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const ActivityWord w = ActivityWord::Decode(words[i]);
         const int from = std::min(w.minute, 1440);
         const int to = i + 1 < words.size() ? std::min(ActivityWord::Decode(words[i + 1]).minute, 1440) : 1440;
         if (to <= from) continue;
         Period p{midnight + from * kMinute, midnight + to * kMinute, w.activity, false, false, {}};
-        if (w.cardOut) {
+        if (!w.cardOut) {
+            p.crew = w.drivingStatus;
+        } else if (cardOutIsUnknown) {
             p.manual = w.drivingStatus;
             if (!p.manual) p.activity = Activity::Unknown;
-        } else {
-            p.crew = w.drivingStatus;
         }
         out.push_back(std::move(p));
     }

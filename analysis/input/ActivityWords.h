@@ -21,8 +21,10 @@ struct ActivityWord {
 };
 
 // The periods of one day: each change lasts until the next one (or the end
-// of the day). A card-out change that was not entered by hand is Unknown.
-// Changes running backwards or beyond the day are cut to nothing.
-void AppendDayPeriods(Time midnight, std::span<const std::uint16_t> words, std::vector<Period>& out);
+// of the day). On a card, a card-out change that was not entered by hand is
+// Unknown; a VU records the slot's activity with or without a card
+// (cardOutIsUnknown false). Changes running backwards or beyond the day are cut to nothing.
+void AppendDayPeriods(Time midnight, std::span<const std::uint16_t> words, std::vector<Period>& out,
+                      bool cardOutIsUnknown = true);
 
 }  // namespace corvane::analysis

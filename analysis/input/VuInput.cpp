@@ -44,17 +44,38 @@ std::vector<Session> ReadSessions(const VuCardIWData& records, const std::string
     return sessions;
 }
 
-void ReadDay(const VYTachoData::Activity& day, const std::string& vehicle, const std::string& source, TimelineSet& set) {
+// The last change of each slot on the day before: a slot's activity runs on
+// past midnight until its next change.
+struct Carry {
+    Time day = -1;
+    std::optional<std::uint16_t> word[2];
+};
+
+void ReadDay(const VYTachoData::Activity& day, const std::string& vehicle, const std::string& source, TimelineSet& set,
+             Carry& carry) {
     const Time midnight = SecondsOf(*day.TimeReal());
     const std::vector<Session> sessions = ReadSessions(*day.VuCardIWData(), vehicle, source, set);
 
     std::vector<std::uint16_t> words[2];
+    if (carry.day == midnight - kDay)
+        for (int slot = 0; slot < 2; ++slot)
+            if (carry.word[slot]) words[slot].push_back(static_cast<std::uint16_t>(*carry.word[slot] & ~0x7FF));
     for (const auto& change : *day.VuActivityDailyData()) {
         const auto word = static_cast<std::uint16_t>(change->Value());
         words[ActivityWord::Decode(word).slot].push_back(word);
     }
+    carry.day = midnight;
+    for (int slot = 0; slot < 2; ++slot)
+        carry.word[slot] = words[slot].empty() ? std::nullopt : std::optional<std::uint16_t>(words[slot].back());
     std::vector<Period> slotPeriods[2];
-    for (int slot = 0; slot < 2; ++slot) AppendDayPeriods(midnight, words[slot], slotPeriods[slot]);
+    for (int slot = 0; slot < 2; ++slot) {
+        AppendDayPeriods(midnight, words[slot], slotPeriods[slot], false);
+        DriverTimeline& t = set.Driver("vu:" + vehicle + ":" + std::to_string(slot + 1),
+                                       vehicle + (slot == 0 ? " (1)" : " (2)"), "");
+        t.cardSlot = true;
+        t.periods.insert(t.periods.end(), slotPeriods[slot].begin(), slotPeriods[slot].end());
+        if (t.sources.empty() || t.sources.back() != source) t.sources.push_back(source);
+    }
 
     for (const Session& s : sessions) {
         if (s.slot < 0 || s.slot > 1) continue;
@@ -100,8 +121,10 @@ void AddIncident(const Record& r, const Incident& incident, TimelineSet& set) {
 void ReadVu(const Vu& vu, const std::string& source, TimelineSet& set) {
     const std::string vehicle =
         vu.Overview() ? vu.Overview()->VehicleRegistrationIdentification()->VehicleRegistrationNumber()->ToString() : "";
-    if (vu.Activities())
-        for (const auto& day : *vu.Activities()) ReadDay(*day, vehicle, source, set);
+    if (vu.Activities()) {
+        Carry carry;
+        for (const auto& day : *vu.Activities()) ReadDay(*day, vehicle, source, set, carry);
+    }
     if (const auto ef = vu.EventsAndFaults()) {
         for (const auto& r : *ef->VuEventData())
             AddIncident(*r, {SecondsOf(*r->EventBeginTime()), SecondsOf(*r->EventEndTime()), r->EventType()->Value(), false, vehicle}, set);

@@ -78,6 +78,10 @@ struct DriverTimeline {
     std::vector<VehicleUse> vehicles;
     std::vector<Distance> distances;
     std::vector<std::string> sources;  // the files the data came from
+    // A card slot of a vehicle unit rather than a driver: whatever was
+    // recorded in the slot, by whichever card or none. Not checked against
+    // the drivers' hours rules.
+    bool cardSlot = false;
 
     Time Begin() const { return periods.empty() ? 0 : periods.front().begin; }
     Time End() const { return periods.empty() ? 0 : periods.back().end; }

@@ -47,7 +47,7 @@ th{background:#eee;font-weight:600}.num{text-align:right;font-variant-numeric:ta
 .days td{border-bottom:1px solid #ddd}.bar{width:560px;height:40px;display:block}
 .legend span{display:inline-block;margin-right:14px}.sw{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
 .finding{color:#b00}.cls{font-weight:700}.small{color:#555;font-size:11px}
-.axis{width:560px;height:12px;display:block}.icon{width:12px;height:12px;vertical-align:-2px}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
+.driver{margin-top:28px}.axis{width:560px;height:12px;display:block}.icon{width:12px;height:12px;vertical-align:-2px}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
 @page{size:A4 landscape;margin:10mm}
 @media print{body{margin:0;font-size:10px}.bar{width:150mm;height:11mm}tr{page-break-inside:avoid}}
 )";
@@ -84,8 +84,12 @@ private:
 
     void Driver(const DriverReport& d) {
         const DriverTimeline& t = d.timeline;
-        out_ << "<section class=\"driver\"><h1>" << tx_.title << ": " << Escape(t.name) << "</h1>\n<p>" << tx_.card
-             << " " << Escape(t.cardNumber) << " &middot; " << tx_.zone << " " << Escape(report_.zone) << " &middot; "
+        out_ << "<section class=\"driver\"><h1>" << tx_.title << ": " << Escape(t.name) << "</h1>\n<p>";
+        if (t.cardSlot)
+            out_ << tx_.slot;
+        else
+            out_ << tx_.card << " " << Escape(t.cardNumber);
+        out_ << " &middot; " << tx_.zone << " " << Escape(report_.zone) << " &middot; "
              << DateText(d.days.front().date) << " &ndash; " << DateText(d.days.back().date) << "<br><span class=\"small\">"
              << tx_.files << ": ";
         for (std::size_t i = 0; i < t.sources.size(); ++i) out_ << (i ? ", " : "") << Escape(t.sources[i]);

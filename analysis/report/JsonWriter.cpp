@@ -17,7 +17,7 @@ std::string Local(const LocalZone& zone, Time utc) {
 
 Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view language) {
     const DriverTimeline& t = d.timeline;
-    Json j{{"id", t.id}, {"name", t.name}, {"card", t.cardNumber}, {"files", t.sources}};
+    Json j{{"id", t.id}, {"name", t.name}, {"card", t.cardNumber}, {"cardSlot", t.cardSlot}, {"files", t.sources}};
     const Time begin = d.days.front().utcBegin, end = d.days.back().utcEnd;
     Json& timeline = j["timeline"] = Json::array();
     for (const Period& p : t.periods) {

@@ -12,7 +12,7 @@ Report BuildReport(std::vector<DriverTimeline> timelines, const LocalZone& zone,
         DriverReport d{std::move(t), {}, {}};
         d.days = SummariseDays(d.timeline, zone, options.from, options.to);
         if (d.days.empty()) continue;
-        d.checks = CheckDriversHours(d.timeline);
+        if (!d.timeline.cardSlot) d.checks = CheckDriversHours(d.timeline);
         const Time begin = d.days.front().utcBegin, end = d.days.back().utcEnd;
         auto outside = [&](Time b, Time e) { return e <= begin || b >= end; };
         std::erase_if(d.checks.findings, [&](const Finding& f) { return outside(f.begin, f.end); });

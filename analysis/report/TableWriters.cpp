@@ -33,8 +33,11 @@ constexpr Activity kShown[] = {Activity::Driving, Activity::Work, Activity::Avai
 void WriteText(const Report& report, const LocalZone& zone, std::ostream& out) {
     const Texts& tx = TextsFor(report.language);
     for (const DriverReport& d : report.drivers) {
-        out << tx.driver << ": " << d.timeline.name << " (" << tx.card << " " << d.timeline.cardNumber << ")  "
-            << tx.zone << ": " << report.zone << "\n";
+        if (d.timeline.cardSlot)
+            out << d.timeline.name << ": " << tx.slot;
+        else
+            out << tx.driver << ": " << d.timeline.name << " (" << tx.card << " " << d.timeline.cardNumber << ")";
+        out << "  " << tx.zone << ": " << report.zone << "\n";
         for (const DaySummary& day : d.days) {
             out << DateText(day.date);
             for (Activity a : kShown) out << "  " << tx.activity[static_cast<int>(a)] << " " << std::setw(5) << DurationText(day.Of(a));

@@ -27,6 +27,10 @@ std::vector<DaySummary> SummariseDays(const DriverTimeline& t, const LocalZone& 
             if (!p->vehicle.empty() && std::find(d.vehicles.begin(), d.vehicles.end(), p->vehicle) == d.vehicles.end())
                 d.vehicles.push_back(p->vehicle);
         }
+        // Time before the first or after the last record is not known either.
+        Time covered = 0;
+        for (Time x : d.time) covered += x;
+        d.time[static_cast<std::size_t>(Activity::Unknown)] += d.utcEnd - d.utcBegin - covered;
         // Both lists are sorted by time (Normalise).
         for (auto x = std::partition_point(t.distances.begin(), t.distances.end(),
                                            [&](const Distance& x) { return x.at < d.utcBegin; });

@@ -74,8 +74,10 @@ std::vector<DriverTimeline> TimelineSet::Finish() {
         if (!t.periods.empty()) out.push_back(std::move(t));
     }
     drivers_.clear();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DriverTimeline& a, const DriverTimeline& b) { return std::tie(a.name, a.id) < std::tie(b.name, b.id); });
+    // Drivers first, then the card slots of vehicle units.
+    std::stable_sort(out.begin(), out.end(), [](const DriverTimeline& a, const DriverTimeline& b) {
+        return std::tie(a.cardSlot, a.name, a.id) < std::tie(b.cardSlot, b.name, b.id);
+    });
     return out;
 }
 

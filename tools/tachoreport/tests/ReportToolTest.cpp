@@ -142,7 +142,22 @@ TEST_F(ReportTool, VuDownloadGivesEachCardHoldersTimeline) {
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["zone"], "Europe/Berlin");
     ASSERT_FALSE(j["drivers"].empty());
+    int slots = 0;
     for (const auto& d : j["drivers"]) {
+        if (d["cardSlot"]) {
+            // The VU records each slot all day, card or not.
+            ++slots;
+            EXPECT_EQ(d["days"].size(), 29u);  // 28 UTC days shown in Berlin time
+            for (const auto& day : d["days"]) {
+                const int known = day["drivingMinutes"].get<int>() + day["workMinutes"].get<int>() +
+                                  day["availabilityMinutes"].get<int>() + day["restMinutes"].get<int>();
+                EXPECT_EQ(known + day["unknownMinutes"].get<int>(), 1440);
+                if (day["date"] != "2024-01-01" && day["date"] != "2024-01-29") {
+                    EXPECT_EQ(known, 1440) << day["date"];
+                }
+            }
+            continue;
+        }
         EXPECT_TRUE(d["name"] == "Mustermann, Erika" || d["name"] == "Müller, Jürgen") << d["name"];
         // Each synthetic card goes in a minute past the hour and comes out on the next hour.
         int known = 0;
@@ -151,6 +166,7 @@ TEST_F(ReportTool, VuDownloadGivesEachCardHoldersTimeline) {
                      day["availabilityMinutes"].get<int>() + day["restMinutes"].get<int>();
         EXPECT_EQ(known, 59) << d["card"];
     }
+    EXPECT_EQ(slots, 2);
 }
 
 TEST_F(ReportTool, HelpAndErrors) {
