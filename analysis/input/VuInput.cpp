@@ -49,6 +49,7 @@ std::vector<Session> ReadSessions(const VuCardIWData& records, const std::string
 struct Carry {
     Time day = -1;
     std::optional<std::uint16_t> word[2];
+    std::int32_t odometer = 0;  // at midnight
 };
 
 void ReadDay(const VYTachoData::Activity& day, const std::string& vehicle, const std::string& source, TimelineSet& set,
@@ -64,18 +65,23 @@ void ReadDay(const VYTachoData::Activity& day, const std::string& vehicle, const
         const auto word = static_cast<std::uint16_t>(change->Value());
         words[ActivityWord::Decode(word).slot].push_back(word);
     }
-    carry.day = midnight;
     for (int slot = 0; slot < 2; ++slot)
         carry.word[slot] = words[slot].empty() ? std::nullopt : std::optional<std::uint16_t>(words[slot].back());
     std::vector<Period> slotPeriods[2];
     for (int slot = 0; slot < 2; ++slot) {
         AppendDayPeriods(midnight, words[slot], slotPeriods[slot], false);
+        for (Period& p : slotPeriods[slot]) p.vehicle = vehicle;
         DriverTimeline& t = set.Driver("vu:" + vehicle + ":" + std::to_string(slot + 1),
                                        vehicle + (slot == 0 ? " (1)" : " (2)"), "");
         t.cardSlot = true;
         t.periods.insert(t.periods.end(), slotPeriods[slot].begin(), slotPeriods[slot].end());
+        // The vehicle's distance of the day before, from the odometer at the two midnights.
+        if (slot == 0 && carry.day == midnight - kDay && day.OdometerValueMidnight() >= carry.odometer)
+            t.distances.push_back({carry.day + kDay / 2, day.OdometerValueMidnight() - carry.odometer, false});
         if (t.sources.empty() || t.sources.back() != source) t.sources.push_back(source);
     }
+    carry.day = midnight;
+    carry.odometer = day.OdometerValueMidnight();
 
     for (const Session& s : sessions) {
         if (s.slot < 0 || s.slot > 1) continue;
@@ -83,7 +89,6 @@ void ReadDay(const VYTachoData::Activity& day, const std::string& vehicle, const
             p.begin = std::max(p.begin, s.begin);
             p.end = std::min(p.end, s.end);
             if (p.end <= p.begin) continue;
-            if (p.activity != Activity::Unknown) p.vehicle = vehicle;
             s.driver->periods.push_back(std::move(p));
         }
     }
