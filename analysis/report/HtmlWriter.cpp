@@ -133,7 +133,10 @@ private:
         auto x = [&](Time t) { return static_cast<int>(static_cast<double>(std::clamp(t, day.utcBegin, day.utcEnd) - day.utcBegin) * scale + 0.5); };
         out_ << "<svg class=\"bar\" viewBox=\"0 0 " << kBarWidth << " " << kBarHeight
              << "\" preserveAspectRatio=\"none\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\">"
-             << "<rect width=\"1440\" height=\"40\" fill=\"#fafafa\"/>";
+             << "<rect width=\"1440\" height=\"40\" fill=\"#fafafa\"/>"
+             // Time without records is unknown: the unknown level shows wherever nothing covers it.
+             << "<rect y=\"" << kStyles[static_cast<int>(Activity::Unknown)].top << "\" width=\"1440\" height=\"40\" fill=\""
+             << kStyles[static_cast<int>(Activity::Unknown)].colour << "\"/>";
         for (int hour = 0; hour <= 24; ++hour)
             out_ << "<line x1=\"" << hour * 60 << "\" x2=\"" << hour * 60 << "\" y1=\"" << (hour % 6 ? 30 : 0)
                  << "\" y2=\"40\" stroke=\"#bbb\" stroke-width=\"" << (hour % 6 ? 1 : 2) << "\"/>";
