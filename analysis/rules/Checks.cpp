@@ -13,7 +13,7 @@ CheckResult CheckDriversHours(const DriverTimeline& timeline) {
     const std::vector<Period> inScope = InScopePeriods(timeline);
     result.weeks = WeeklyDriving(inScope);
     CheckDrivingTotals(result.weeks, result.findings);
-    CheckDuties(BuildStretches(inScope, timeline.conditions), result);
+    CheckDuties(BuildStretches(inScope, timeline.conditions), BuildStretches(inScope, timeline.conditions, true), result);
     std::stable_sort(result.findings.begin(), result.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.begin < b.begin; });
     return result;

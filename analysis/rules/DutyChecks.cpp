@@ -22,7 +22,8 @@ constexpr Time kWeeklyRestDue = 6 * 24 * h;                               // Art
 
 class DutyWalk {
 public:
-    DutyWalk(const std::vector<Stretch>& s, CheckResult& r) : s_(s), r_(r) {}
+    DutyWalk(const std::vector<Stretch>& s, const std::vector<Stretch>& breaks, CheckResult& r)
+        : s_(s), breaks_(breaks), r_(r) {}
 
     void Run() {
         const std::size_t n = s_.size();
@@ -57,7 +58,7 @@ private:
         Time driving = 0;
         for (std::size_t i = a; i < b; ++i) crew = crew || s_[i].crew, driving += s_[i].driving;
         DailyDriving(t0, dutyEnd, driving);
-        Breaks(a, b);
+        Breaks(t0, dutyEnd);
         DailyRest(a, t0, crew);
     }
 
@@ -72,15 +73,16 @@ private:
 
     // A break of 45 minutes, or of 15 then 30 minutes, after at most 4 h 30
     // of driving; the daily rest ending the duty counts as one.
-    void Breaks(std::size_t a, std::size_t b) {
+    void Breaks(Time t0, Time dutyEnd) {
         Time since = 0, runBegin = -1;
         bool firstPart = false;
         auto close = [&](Time at) {
             if (since > kDrivingBeforeBreak) Add(Rule::Break, runBegin, at, since, kDrivingBeforeBreak);
             since = 0, runBegin = -1, firstPart = false;
         };
-        for (std::size_t i = a; i < b; ++i) {
-            const Stretch& x = s_[i];
+        auto x0 = std::partition_point(breaks_.begin(), breaks_.end(), [&](const Stretch& x) { return x.end <= t0; });
+        for (auto it = x0; it != breaks_.end() && it->begin < dutyEnd; ++it) {
+            const Stretch& x = *it;
             if (!x.rest) {
                 if (x.driving > 0 && runBegin < 0) runBegin = x.begin;
                 since += x.driving;
@@ -90,7 +92,7 @@ private:
                 firstPart = true;
             }
         }
-        close(s_[b - 1].end);
+        close(dutyEnd);
     }
 
     // Within 24 hours (30 when crewed) of the end of the last rest, the best
@@ -146,6 +148,7 @@ private:
     }
 
     const std::vector<Stretch>& s_;
+    const std::vector<Stretch>& breaks_;
     CheckResult& r_;
     std::map<Time, int> extensions_;  // per week
     int reduced_ = 0;                 // reduced daily rests since the last weekly rest
@@ -153,9 +156,9 @@ private:
 
 }  // namespace
 
-void CheckDuties(const std::vector<Stretch>& stretches, CheckResult& result) {
+void CheckDuties(const std::vector<Stretch>& stretches, const std::vector<Stretch>& breaks, CheckResult& result) {
     if (stretches.empty()) return;
-    DutyWalk(stretches, result).Run();
+    DutyWalk(stretches, breaks, result).Run();
 }
 
 }  // namespace corvane::analysis

@@ -9,6 +9,7 @@
 
 namespace corvane::analysis {
 
-void CheckDuties(const std::vector<Stretch>& stretches, CheckResult& result);
+// breaks: the same timeline as stretches, built for the break rule.
+void CheckDuties(const std::vector<Stretch>& stretches, const std::vector<Stretch>& breaks, CheckResult& result);
 
 }  // namespace corvane::analysis

@@ -62,10 +62,11 @@ std::vector<Period> InScopePeriods(const DriverTimeline& t) {
     return out;
 }
 
-std::vector<Stretch> BuildStretches(const std::vector<Period>& periods, const std::vector<Condition>& conditions) {
+std::vector<Stretch> BuildStretches(const std::vector<Period>& periods, const std::vector<Condition>& conditions,
+                                    bool forBreaks) {
     std::vector<Stretch> s;
     for (const Period& p : periods) {
-        const bool rest = Resting(p.activity);
+        const bool rest = Resting(p.activity) || (forBreaks && p.crew && p.activity == Activity::Availability);
         if (s.empty() || s.back().rest != rest || s.back().end != p.begin) s.push_back({p.begin, p.begin, rest});
         Stretch& x = s.back();
         x.end = p.end;

@@ -22,7 +22,10 @@ struct Stretch {
 // Periods of the timeline with out-of-scope driving turned into work.
 std::vector<Period> InScopePeriods(const DriverTimeline& t);
 
-std::vector<Stretch> BuildStretches(const std::vector<Period>& inScope, const std::vector<Condition>& conditions);
+// forBreaks: availability while crewed counts as rest, as a driver in
+// multi-manning may take a break in a vehicle another driver drives (Art. 7, third subparagraph).
+std::vector<Stretch> BuildStretches(const std::vector<Period>& inScope, const std::vector<Condition>& conditions,
+                                    bool forBreaks = false);
 
 // Start of the week (Monday 00:00 UTC) that t lies in.
 Time WeekBegin(Time t);

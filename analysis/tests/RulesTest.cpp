@@ -41,6 +41,12 @@ const Case kCases[] = {
      Rule::Break, {}},
     {"30 then 15 does not split", [](auto& b) { b.Drive(2 * H).Rest(30 * M).Drive(2 * H).Rest(15 * M).Drive(H).Work(M).Rest(45 * M).Rest(17 * H); },
      Rule::Break, {{5 * H, 4 * H + 30 * M}}},
+    {"crew: a break while the other drives", [](auto& b) {
+         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 45 * M, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
+     },
+     Rule::Break, {}},
+    {"single: availability is no break", [](auto& b) { b.Drive(4 * H + 30 * M).Do(Activity::Availability, 45 * M).Drive(4 * H).Rest(14 * H); },
+     Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
     // Art. 8(2): 11 h within 24 h, 9 h reduced, 3 + 9 split.
     {"daily rest 11 h", [](auto& b) { b.Work(13 * H).Rest(11 * H).Work(H); }, Rule::DailyRest, {}},
     {"reduced daily rest 10 h 59", [](auto& b) { b.Work(13 * H + M).Rest(10 * H + 59 * M).Work(H); }, Rule::DailyRest, {}},
