@@ -130,6 +130,11 @@ private:
 
     void Bar(const DriverReport& d, const DaySummary& day) {
         const double scale = static_cast<double>(kBarWidth) / static_cast<double>(day.utcEnd - day.utcBegin);
+        // On a day without a clock change local time is a plain offset from its start.
+        auto local = [&](Time t) {
+            return day.utcEnd - day.utcBegin == kDay && t >= day.utcBegin && t <= day.utcEnd ? day.date + (t - day.utcBegin)
+                                                                                             : zone_.ToLocal(t);
+        };
         auto x = [&](Time t) { return static_cast<int>(static_cast<double>(std::clamp(t, day.utcBegin, day.utcEnd) - day.utcBegin) * scale + 0.5); };
         out_ << "<svg class=\"bar\" viewBox=\"0 0 " << kBarWidth << " " << kBarHeight
              << "\" preserveAspectRatio=\"none\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\">"
@@ -148,7 +153,7 @@ private:
             if (x1 <= x0) continue;
             out_ << "<rect x=\"" << x0 << "\" y=\"" << s.top << "\" width=\"" << x1 - x0 << "\" height=\"" << kBarHeight - s.top
                  << "\" fill=\"" << s.colour << "\"><title>" << tx_.activity[static_cast<int>(p->activity)] << " "
-                 << ClockText(zone_.ToLocal(p->begin)) << "&ndash;" << ClockText(zone_.ToLocal(p->end)) << " "
+                 << ClockText(local(p->begin)) << "&ndash;" << ClockText(local(p->end)) << " "
                  << Escape(p->vehicle) << "</title></rect>";
         }
         for (const Finding& f : d.checks.findings) {
