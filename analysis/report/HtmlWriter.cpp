@@ -99,8 +99,10 @@ private:
                  << tx_.activity[a] << "</span>";
         out_ << "<span class=\"finding\">&#x25BC; " << tx_.findings << "</span></p>\n";
         Days(d);
-        Findings(d);
-        Weeks(d);
+        if (!t.cardSlot) {  // a slot's activity is no one driver's: not checked
+            Findings(d);
+            Weeks(d);
+        }
         Lists(d);
         out_ << "</section>\n";
     }
@@ -191,9 +193,11 @@ private:
     }
 
     void Weeks(const DriverReport& d) {
-        out_ << "<h2>" << tx_.weeks << "</h2><table><tr><th>" << tx_.week << "</th><th class=\"num\">" << tx_.driving << "</th></tr>\n";
+        out_ << "<h2>" << tx_.weeks << "</h2><table><tr><th>" << tx_.week << "</th><th class=\"num\">" << tx_.driving
+             << "</th><th class=\"num\">" << tx_.fortnight << "</th></tr>\n";
         for (const WeekTotal& w : d.checks.weeks)
-            out_ << "<tr><td>" << DateText(w.begin) << "</td><td class=\"num\">" << DurationText(w.driving) << "</td></tr>\n";
+            out_ << "<tr><td>" << DateText(w.begin) << "</td><td class=\"num\">" << DurationText(w.driving)
+                 << "</td><td class=\"num\">" << DurationText(w.fortnight) << "</td></tr>\n";
         out_ << "</table>\n";
     }
 

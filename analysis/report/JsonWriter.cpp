@@ -41,7 +41,8 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
         days.push_back(std::move(e));
     }
     Json& weeks = j["weeks"] = Json::array();
-    for (const WeekTotal& w : d.checks.weeks) weeks.push_back({{"begin", DateText(w.begin)}, {"drivingMinutes", w.driving / kMinute}});
+    for (const WeekTotal& w : d.checks.weeks) weeks.push_back({{"begin", DateText(w.begin)}, {"drivingMinutes", w.driving / kMinute},
+                                                     {"twoWeeksDrivingMinutes", w.fortnight / kMinute}});
     Json& findings = j["findings"] = Json::array();
     for (const Finding& f : d.checks.findings)
         findings.push_back({{"rule", RuleArticle(f.rule)}, {"title", RuleTitle(f.rule, language)},

@@ -48,8 +48,13 @@ void WriteText(const Report& report, const LocalZone& zone, std::ostream& out) {
             if (const auto n = FindingsOn(d, day)) out << "  ! " << n;
             out << "\n";
         }
+        if (d.timeline.cardSlot) {  // a slot's activity is no one driver's: not checked
+            out << "\n";
+            continue;
+        }
         for (const WeekTotal& w : d.checks.weeks)
-            out << tx.week << " " << DateText(w.begin) << "  " << tx.driving << " " << DurationText(w.driving) << "\n";
+            out << tx.week << " " << DateText(w.begin) << "  " << tx.driving << " " << DurationText(w.driving) << "  "
+                << tx.fortnight << " " << DurationText(w.fortnight) << "\n";
         out << tx.findings << ":";
         if (d.checks.findings.empty()) out << " " << tx.none;
         out << "\n";

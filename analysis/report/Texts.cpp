@@ -23,7 +23,7 @@ const Texts kEnglish{
     "Card not inserted and nothing entered: the checks count this time as rest, which the data cannot confirm.",
     "Events", "Faults", "Places", "Specific conditions",
     "Classes MI/SI/VSI/MSI after Reg. (EU) 2016/403 Annex I for driving times and breaks; rest findings unclassified.",
-    "Vehicle card slot (1 driver, 2 co-driver), with or without a card"};
+    "Vehicle card slot (1 driver, 2 co-driver), with or without a card", "With the week before"};
 
 const Texts kGerman{
     {"Ruhe", "Bereitschaft", "Arbeit", "Lenken", "Unbekannt"},
@@ -33,7 +33,7 @@ const Texts kGerman{
     "Karte nicht gesteckt und nichts nachgetragen: die Prüfungen zählen diese Zeit als Ruhe, was die Daten nicht belegen.",
     "Ereignisse", "Störungen", "Orte", "Besondere Bedingungen",
     "Klassen MI/SI/VSI/MSI nach VO (EU) 2016/403 Anhang I für Lenkzeiten und Pausen; Ruhezeit-Verstöße ohne Klasse.",
-    "Kartenschacht des Fahrzeugs (1 Fahrer, 2 Beifahrer), mit oder ohne Karte"};
+    "Kartenschacht des Fahrzeugs (1 Fahrer, 2 Beifahrer), mit oder ohne Karte", "Mit der Vorwoche"};
 
 struct RuleText {
     std::string_view article, english, german;

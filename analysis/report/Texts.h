@@ -13,7 +13,7 @@ struct Texts {
     std::array<std::string_view, kActivityCount> activity;  // by Activity
     std::string_view title, driver, card, files, zone, date, distance, vehicles, start, end, crew, findings, rule,
         period, measured, limit, seriousness, weeks, week, driving, none, undecided, undecidedNote, events, faults,
-        places, conditions, classNote, slot;
+        places, conditions, classNote, slot, fortnight;
 };
 
 // German for "de" in any case, else English.

@@ -21,7 +21,7 @@ std::vector<WeekTotal> WeeklyDriving(const std::vector<Period>& periods) {
     std::vector<WeekTotal> weeks;
     if (periods.empty()) return weeks;
     const Time first = WeekBegin(periods.front().begin);
-    for (Time w = first; w < periods.back().end; w += kWeek) weeks.push_back({w, 0});
+    for (Time w = first; w < periods.back().end; w += kWeek) weeks.push_back({w, 0, 0});
     for (const Period& p : periods) {
         if (p.activity != Activity::Driving) continue;
         for (Time t = p.begin; t < p.end;) {
@@ -30,15 +30,14 @@ std::vector<WeekTotal> WeeklyDriving(const std::vector<Period>& periods) {
             t = until;
         }
     }
+    for (std::size_t i = 0; i < weeks.size(); ++i) weeks[i].fortnight = weeks[i].driving + (i ? weeks[i - 1].driving : 0);
     return weeks;
 }
 
 void CheckDrivingTotals(const std::vector<WeekTotal>& weeks, std::vector<Finding>& findings) {
     for (std::size_t i = 0; i < weeks.size(); ++i) {
         Add(findings, Rule::WeeklyDriving, weeks[i].begin, weeks[i].driving, kWeeklyLimit);
-        if (i + 1 < weeks.size())
-            Add(findings, Rule::FortnightlyDriving, weeks[i].begin, weeks[i].driving + weeks[i + 1].driving,
-                kFortnightlyLimit);
+        if (i > 0) Add(findings, Rule::FortnightlyDriving, weeks[i - 1].begin, weeks[i].fortnight, kFortnightlyLimit);
     }
 }
 

@@ -42,6 +42,7 @@ struct Undecided {
 struct WeekTotal {
     Time begin = 0;  // Monday 00:00 UTC
     Time driving = 0;
+    Time fortnight = 0;  // driving of this week and the one before
 };
 
 struct CheckResult {
