@@ -17,6 +17,9 @@ namespace VYTachoData {
 class ActivityChangeData : public Collection<ActivityChangeInfo> {
 public:
     std::int32_t NoOfActivityChangeInfos() const { return Count(); }
+
+private:
+    void Prepare(ActivityChangeInfo& change) override { change.setCardRecording(true); }
 };
 
 // One day: the record body after the 4-byte header (previous and own length).

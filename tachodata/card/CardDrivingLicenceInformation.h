@@ -8,6 +8,7 @@
 #include "lookup/NationNumeric.h"
 #include "values/CheckWidth.h"
 #include "values/FixedText.h"
+#include "values/modConvert.h"
 #include "values/Name.h"
 #include "values/Make.h"
 

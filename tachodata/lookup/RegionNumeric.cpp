@@ -5,8 +5,27 @@
 namespace VYTachoData {
 namespace {
 
+// The first generation numbers regions of Spain only: its autonomous
+// communities.
 constexpr lookup::Row kRows[] = {
-    {0, lookup::kUnknown},
+    {0x00, lookup::kUnknown},
+    {0x01, {"Andalucía", "Andalusien"}},
+    {0x02, {"Aragón", "Aragonien"}},
+    {0x03, {"Asturias", "Asturien"}},
+    {0x04, {"Cantabria", "Kantabrien"}},
+    {0x05, {"Cataluña", "Katalonien"}},
+    {0x06, {"Castilla-León", "Kastilien-León"}},
+    {0x07, {"Castilla-La-Mancha", "Kastilien-La Mancha"}},
+    {0x08, {"Valencia", "Valencia"}},
+    {0x09, {"Extremadura", "Extremadura"}},
+    {0x0A, {"Galicia", "Galicien"}},
+    {0x0B, {"Baleares", "Balearen"}},
+    {0x0C, {"Canarias", "Kanarische Inseln"}},
+    {0x0D, {"La Rioja", "La Rioja"}},
+    {0x0E, {"Madrid", "Madrid"}},
+    {0x0F, {"Murcia", "Murcia"}},
+    {0x10, {"Navarra", "Navarra"}},
+    {0x11, {"País Vasco", "Baskenland"}},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Region code of a nation; no regions are named.
+// Region code of a nation: the autonomous communities of Spain.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "CardNumber.h"
 
+#include "modConvert.h"
+
 namespace VYTachoData {
 
 // Offsets are 0-based: character 14 is at offset 13.

@@ -1,6 +1,7 @@
 #pragma once
 // Character field preceded by its code-page byte (Name, Address,
-// VehicleRegistrationNumber). The code page is decoded but not applied.
+// VehicleRegistrationNumber). The stored characters stay as they came; the
+// text for callers is read through the code page.
 #include <memory>
 #include <string>
 
@@ -25,7 +26,9 @@ public:
         codePage_->setValue(raw[0]);
         text_.setValue(raw.subspan(1));
     }
-    std::string ToString() const { return text_.ToString(); }
+    // DisplayText through the field's code page (ISO/IEC 8859-1 for a code
+    // page that is not known).
+    std::string ToString() const { return DisplayText(text_.Chars(), codePage_->Value()); }
 
 private:
     std::shared_ptr<VYTachoData::CodePage> codePage_ = Make<VYTachoData::CodePage>();

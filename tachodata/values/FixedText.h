@@ -8,7 +8,7 @@
 
 #include "Bytes.h"
 #include "CheckWidth.h"
-#include "modConvert.h"
+#include "DisplayText.h"
 
 namespace VYTachoData {
 
@@ -25,10 +25,9 @@ public:
         CheckWidth(raw, Width);
         std::copy(raw.begin(), raw.end(), chars_.begin());
     }
-    // Without NULs and surrounding blanks, as UTF-8.
-    std::string ToString() const { return modConvert::TrimmedText(chars_); }
-
-protected:
+    // The text for callers (DisplayText): without NULs and surrounding
+    // blanks, as UTF-8; empty for a field that is not set (all FFh).
+    std::string ToString() const { return DisplayText(chars_); }
     ByteView Chars() const { return chars_; }
 
 private:

@@ -24,10 +24,19 @@ public:
     // Each read makes a new object from the word. TimeOfChange raises 380
     // for minutes beyond 1439.
     std::shared_ptr<VYTachoData::SlotNumber> SlotNumber() const;
+    // In a card's recording without a card inserted the bit tells whether
+    // the following activity is known (DrivingStatus::FollowingActivityStatus).
     std::shared_ptr<VYTachoData::DrivingStatus> DrivingStatus() const;
     std::shared_ptr<VYTachoData::CardStatus> CardStatus() const;
     std::shared_ptr<VYTachoData::CurrentActivity> CurrentActivity() const;
     std::shared_ptr<VYTachoData::TimeOfChange> TimeOfChange() const;
+
+    // True for changes recorded on a card (rather than in a VU's memory).
+    bool CardRecording() const { return cardRecording_; }
+    void setCardRecording(bool card) { cardRecording_ = card; }
+
+private:
+    bool cardRecording_ = false;
 };
 
 }  // namespace VYTachoData

@@ -20,7 +20,7 @@ void VuCardIWRecord::setValue(ByteView raw) {
     ByteCursor c(raw);
     c.Into(*holder_, 72);
     c.Into(*card_, 18);
-    c.Into(*expiry_, 4);
+    c.ScalarInto(*expiry_, 4);
     c.ScalarInto(*insertion_, 4);
     odometerInsertion_ = c.Int(3);
     slot_ = c.Int(1);

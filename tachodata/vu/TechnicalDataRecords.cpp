@@ -40,7 +40,7 @@ void VuCalibrationRecord::setValue(ByteView raw) {
     c.Into(*name_, 36);
     c.Into(*address_, 36);
     c.Into(*card_, FullCardNumber::kWidth);
-    c.Into(*expiry_, 4);
+    c.ScalarInto(*expiry_, 4);
     DecodeVehicleFields(c);
 }
 

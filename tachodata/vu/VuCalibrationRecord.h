@@ -3,7 +3,7 @@
 
 #include "lookup/CalibrationPurpose.h"
 #include "values/Bytes.h"
-#include "values/Datef.h"
+#include "values/TimeReal.h"
 #include "values/FullCardNumber.h"
 #include "values/Make.h"
 #include "values/Name.h"
@@ -18,7 +18,7 @@ public:
     std::shared_ptr<Name> WorkshopName() const { return name_; }
     std::shared_ptr<Address> WorkshopAddress() const { return address_; }
     std::shared_ptr<FullCardNumber> WorkshopCardNumber() const { return card_; }
-    std::shared_ptr<Datef> WorkshopCardExpiryDate() const { return expiry_; }
+    std::shared_ptr<TimeReal> WorkshopCardExpiryDate() const { return expiry_; }
     // Decodes the fields in order; the first failing one ends decoding.
     void setValue(ByteView raw);
 
@@ -27,7 +27,7 @@ private:
     std::shared_ptr<Name> name_ = Make<Name>();
     std::shared_ptr<Address> address_ = Make<Address>();
     std::shared_ptr<FullCardNumber> card_ = Make<FullCardNumber>();
-    std::shared_ptr<Datef> expiry_ = Make<Datef>();
+    std::shared_ptr<TimeReal> expiry_ = Make<TimeReal>();
 };
 
 }  // namespace VYTachoData

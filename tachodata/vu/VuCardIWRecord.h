@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "values/Bytes.h"
-#include "values/Datef.h"
 #include "values/FullCardNumber.h"
 #include "values/HolderName.h"
 #include "values/TimeReal.h"
@@ -18,7 +17,7 @@ public:
     static constexpr std::size_t kWidth = 129;
     std::shared_ptr<HolderName> CardHolderName() const { return holder_; }
     std::shared_ptr<VYTachoData::FullCardNumber> FullCardNumber() const { return card_; }
-    std::shared_ptr<Datef> CardExpiryDate() const { return expiry_; }
+    std::shared_ptr<TimeReal> CardExpiryDate() const { return expiry_; }
     std::shared_ptr<TimeReal> CardInsertionTime() const { return insertion_; }
     std::int32_t VehicleOdometerValueAtInsertion() const { return odometerInsertion_; }
     std::int32_t CardSlotNumber() const { return slot_; }
@@ -32,7 +31,7 @@ public:
 private:
     std::shared_ptr<HolderName> holder_ = Make<HolderName>();
     std::shared_ptr<VYTachoData::FullCardNumber> card_ = Make<VYTachoData::FullCardNumber>();
-    std::shared_ptr<Datef> expiry_ = Make<Datef>();
+    std::shared_ptr<TimeReal> expiry_ = Make<TimeReal>();
     std::shared_ptr<TimeReal> insertion_ = Make<TimeReal>();
     std::int32_t odometerInsertion_ = 0;
     std::int32_t slot_ = 0;

@@ -79,15 +79,9 @@ void PutIdentification(DumpContext& c, const CardEF& ef) {
 
 void PutActivityRecord(DumpContext& c, const CardActivityDailyRecord& d) {
     Put(c, "ActivityRecordDate", d.ActivityRecordDate());
-    c.out.Text("ActivityDailyPresenceCounter", d.ActivityDailyPresenceCounter()->Counter()->ToString());
+    Put(c, "ActivityDailyPresenceCounter", d.ActivityDailyPresenceCounter());
     Put(c, "ActivityDayDistance", d.ActivityDayDistance());
-    PutList(c, "ActivityChangeData", *d.ActivityChangeData(), [&](const ActivityChangeInfo& a) {
-        Put(c, "SlotNumber", a.SlotNumber());
-        Put(c, "DrivingStatus", a.DrivingStatus());
-        Put(c, "CardStatus", a.CardStatus());
-        Put(c, "CurrentActivity", a.CurrentActivity());
-        c.out.Text("TimeOfChange", a.TimeOfChange()->ToString("hh:nn"));
-    });
+    PutList(c, "ActivityChangeData", *d.ActivityChangeData(), [&](const ActivityChangeInfo& a) { PutActivityChange(c, a); });
 }
 
 // The contents of one EF, by its FID.
@@ -122,7 +116,7 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
                 Put(c, "VehicleFirstUse", v.VehicleFirstUse());
                 Put(c, "VehicleLastUse", v.VehicleLastUse());
                 Put(c, "VehicleRegistration", v.VehicleRegistration());
-                c.out.Text("VuDataBlockCounter", v.VuDataBlockCounter()->Counter()->ToString());
+                Put(c, "VuDataBlockCounter", v.VuDataBlockCounter());
             });
             break;
         case CardFid::Places:
@@ -156,7 +150,7 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
             const auto& l = static_cast<const CardDrivingLicenceInformation&>(ef);
             Put(c, "DrivingLicenceIssuingAuthority", l.DrivingLicenceIssuingAuthority());
             Put(c, "DrivingLicenceIssuingNation", l.DrivingLicenceIssuingNation());
-            c.out.Text("DrivingLicenceNumber", l.DrivingLicenceNumber());
+            PutStoredText(c, "DrivingLicenceNumber", l.DrivingLicenceNumber());
             break;
         }
         case CardFid::CalibrationsSinceDownload:
@@ -301,9 +295,11 @@ std::vector<BlockValidation> CardValidations(const Card& card) {
     const auto object = ObjectOf(card).second;
     if (!object) return lines;
     for (const auto& [name, fid] : EFsOf(card))
-        if (const auto ef = object->EF(fid); ef && !ef->Signature()->Value().empty())
-            lines.push_back({std::string(name), ef->Validation()});
+        if (const auto ef = object->EF(fid))
+            lines.push_back({std::string(name), ef->Validation(), !ef->Signature()->Value().empty()});
     return lines;
 }
+
+const CardObject* CardObjectOf(const Card& card) { return ObjectOf(card).second; }
 
 }  // namespace tachodump

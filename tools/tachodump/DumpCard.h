@@ -9,7 +9,11 @@
 namespace tachodump {
 
 void DumpCard(DumpContext& c, const VYTachoData::Card& card);
-// One line per EF that came with a signature, named after its property.
+// One line per signed EF the file holds, named after its property; an EF
+// whose signature is missing (a cut file) is invalid.
 std::vector<BlockValidation> CardValidations(const VYTachoData::Card& card);
+// The driver, workshop, control or company card object; null when the file
+// had none.
+const VYTachoData::CardObject* CardObjectOf(const VYTachoData::Card& card);
 
 }  // namespace tachodump

@@ -1,20 +1,30 @@
 #include "DumpCommand.h"
 
-#include <fstream>
+#include <charconv>
+#include <exception>
 #include <iostream>
-#include <iterator>
 
 #include "DumpContainer.h"
+#include "DumpSummary.h"
 #include "DumpVu.h"
+#include "InputFile.h"
 
 namespace tachodump {
 namespace {
 
+using namespace VYTachoData;
+
 struct Options {
     bool json = false;
     std::string language = "EN";
+    std::uint64_t maxSize = kDefaultMaxSize;
     std::string file;
 };
+
+bool ParseSize(const std::string& text, std::uint64_t& size) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    return error == std::errc() && end == text.data() + text.size() && size > 0;
+}
 
 bool Parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -22,6 +32,8 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
             o.json = true;
         } else if (args[i] == "--lang" && i + 1 < args.size()) {
             o.language = args[++i];
+        } else if (args[i] == "--max-size" && i + 1 < args.size()) {
+            if (!ParseSize(args[++i], o.maxSize)) return false;
         } else if (o.file.empty() && !args[i].starts_with("--")) {
             o.file = args[i];
         } else {
@@ -31,27 +43,60 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     return !o.file.empty();
 }
 
-void PrintText(const VYTachoData::Vu& vu, const Options& o) {
-    TextTreeWriter out(std::cout);
-    DumpContext c{out, o.language};
-    DumpVu(c, vu);
-    const std::string certificate = CertificateTypeName(vu.CertificateType());
-    std::cout << "Validation:\n";
-    for (const auto& line : VuValidations(vu))
-        std::cout << "  " << line.block << ": " << (line.valid ? "valid" : "INVALID") << " " << certificate << "\n";
+// Prints the tree that walk writes, then the summary; the exit status of a
+// decoded file.
+template <class Walk>
+int Show(const Options& o, const Summary& summary, bool fieldErrors, Walk&& walk) {
+    int invalidFields = 0;
+    if (o.json) {
+        JsonTreeWriter out;
+        DumpContext c{out, o.language};
+        walk(c);
+        invalidFields = c.invalidFields;
+        nlohmann::ordered_json document = out.Result();
+        AddSummary(document, summary);
+        std::cout << document.dump(2) << "\n";
+    } else {
+        TextTreeWriter out(std::cout);
+        DumpContext c{out, o.language};
+        walk(c);
+        invalidFields = c.invalidFields;
+        PrintSummary(std::cout, summary);
+    }
+    return fieldErrors || invalidFields > 0 || !summary.AllValid() ? 1 : 0;
 }
 
-void PrintJson(const VYTachoData::Vu& vu, const Options& o) {
-    JsonTreeWriter out;
-    DumpContext c{out, o.language};
-    DumpVu(c, vu);
-    nlohmann::ordered_json document = out.Result();
-    auto& summary = document["Validation"] = nlohmann::ordered_json::array();
-    for (const auto& line : VuValidations(vu))
-        summary.push_back({{"Block", line.block},
-                           {"Valid", line.valid},
-                           {"Certificate", CertificateTypeName(vu.CertificateType())}});
-    std::cout << document.dump(2) << "\n";
+int Fail(const Options& o, const TachoError& e, std::size_t offset, std::string_view where) {
+    std::cerr << "tachodump: " << o.file << ": error " << e.Number() << " at byte offset " << offset << where << ": "
+              << e.what() << "\n";
+    return 2;
+}
+
+int DumpCardOrContainer(const Options& o, const Bytes& data) {
+    Container container;
+    try {
+        container.setFile(data);
+    } catch (const TachoError& e) {
+        // A VU payload with field errors is still shown, as a plain download is.
+        if (e.Number() != kInvalidPropertyValue || !container.Vu() || !container.Vu()->Error()) {
+            const std::size_t offset = container.Card() ? container.Card()->LastEntryOffset()
+                                       : container.Vu() ? container.Vu()->LastBlockOffset()
+                                                        : 0;
+            return Fail(o, e, offset, " of the payload");
+        }
+    }
+    return Show(o, SummaryOf(container), container.Vu() && container.Vu()->Error(),
+                [&](DumpContext& c) { DumpContainer(c, container); });
+}
+
+int DumpVuFile(const Options& o, const Bytes& data) {
+    Vu vu;
+    try {
+        vu.setValue(data);
+    } catch (const TachoError& e) {
+        if (e.Number() != kInvalidPropertyValue) return Fail(o, e, vu.LastBlockOffset(), "");
+    }
+    return Show(o, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
 }
 
 }  // namespace
@@ -59,33 +104,17 @@ void PrintJson(const VYTachoData::Vu& vu, const Options& o) {
 int RunDump(const std::vector<std::string>& args) {
     Options o;
     if (!Parse(args, o)) {
-        std::cerr << "usage: tachodump [--json] [--lang LANG] FILE\n";
+        std::cerr << "usage: tachodump [--json] [--lang LANG] [--max-size BYTES] FILE|-\n";
         return 2;
     }
-    std::ifstream in(o.file, std::ios::binary);
-    if (!in) {
-        std::cerr << "tachodump: cannot read " << o.file << "\n";
-        return 2;
-    }
-    const VYTachoData::Bytes data{std::istreambuf_iterator<char>(in), {}};
-    if (IsCardOrContainer(data)) return DumpCardOrContainer(data, o.file, o.json, o.language);
-    VYTachoData::Vu vu;
     try {
-        vu.setValue(data);
-    } catch (const VYTachoData::TachoError& e) {
-        if (e.Number() != VYTachoData::kInvalidPropertyValue) {
-            std::cerr << "tachodump: " << o.file << ": error " << e.Number() << " at byte offset "
-                      << vu.LastBlockOffset() << ": " << e.what() << "\n";
-            return 2;
-        }
+        const Bytes data = ReadInput(o.file, o.maxSize);
+        return IsCardOrContainer(data) ? DumpCardOrContainer(o, data) : DumpVuFile(o, data);
+    } catch (const std::exception& e) {
+        // InputError and anything the walk did not expect: a message, never an abort.
+        std::cerr << "tachodump: " << o.file << ": " << e.what() << "\n";
+        return 2;
     }
-    if (o.json)
-        PrintJson(vu, o);
-    else
-        PrintText(vu, o);
-    bool allValid = true;
-    for (const auto& line : VuValidations(vu)) allValid = allValid && line.valid;
-    return vu.Error() || !allValid ? 1 : 0;
 }
 
 }  // namespace tachodump

@@ -1,7 +1,5 @@
 #include "DumpContainer.h"
 
-#include <iostream>
-
 #include "DumpCard.h"
 #include "DumpVu.h"
 #include "container/Container.h"
@@ -27,67 +25,21 @@ void PutInfo(DumpContext& c, const VYInfo& info) {
     Put(c, "Where", info.Download()->Where());
     Put(c, "When", info.Download()->When());
     c.out.End();
-    c.out.Text("Serial", info.Serial());
-    c.out.Text("SoftwareSerial", info.SoftwareSerial());
+    PutStoredText(c, "Serial", info.Serial());
+    PutStoredText(c, "SoftwareSerial", info.SoftwareSerial());
     c.out.End();
 }
 
-void PutContainer(DumpContext& c, const Container& container) {
+}  // namespace
+
+void DumpContainer(DumpContext& c, const Container& container) {
     if (container.VYInfo()) PutInfo(c, *container.VYInfo());
     if (container.Card()) DumpCard(c, *container.Card());
     if (container.Vu()) DumpVu(c, *container.Vu());
 }
 
-std::vector<BlockValidation> Validations(const Container& container) {
-    return container.Card() ? CardValidations(*container.Card())
-           : container.Vu() ? VuValidations(*container.Vu())
-                            : std::vector<BlockValidation>{};
-}
-
-}  // namespace
-
 bool IsCardOrContainer(ByteView data) {
     return StartsWithLayer(data) || PayloadKindOf(data) == PayloadKind::CardFile;
-}
-
-int DumpCardOrContainer(const Bytes& data, const std::string& file, bool json, const std::string& language) {
-    Container container;
-    try {
-        container.setFile(data);
-    } catch (const TachoError& e) {
-        // A VU payload with field errors is still shown, as a plain download is.
-        if (e.Number() != kInvalidPropertyValue || !container.Vu() || !container.Vu()->Error()) {
-            const std::size_t offset = container.Card() ? container.Card()->LastEntryOffset()
-                                       : container.Vu() ? container.Vu()->LastBlockOffset()
-                                                        : 0;
-            std::cerr << "tachodump: " << file << ": error " << e.Number() << " at byte offset " << offset
-                      << " of the payload: " << e.what() << "\n";
-            return 2;
-        }
-    }
-    const std::string certificate = CertificateTypeName(container.Card() ? container.Card()->CertificateType()
-                                                                         : container.Vu()->CertificateType());
-    const auto lines = Validations(container);
-    if (json) {
-        JsonTreeWriter out;
-        DumpContext c{out, language};
-        PutContainer(c, container);
-        nlohmann::ordered_json document = out.Result();
-        auto& summary = document["Validation"] = nlohmann::ordered_json::array();
-        for (const auto& line : lines)
-            summary.push_back({{"Block", line.block}, {"Valid", line.valid}, {"Certificate", certificate}});
-        std::cout << document.dump(2) << "\n";
-    } else {
-        TextTreeWriter out(std::cout);
-        DumpContext c{out, language};
-        PutContainer(c, container);
-        std::cout << "Validation:\n";
-        for (const auto& line : lines)
-            std::cout << "  " << line.block << ": " << (line.valid ? "valid" : "INVALID") << " " << certificate << "\n";
-    }
-    bool allValid = true;
-    for (const auto& line : lines) allValid = allValid && line.valid;
-    return (container.Vu() && container.Vu()->Error()) || !allValid ? 1 : 0;
 }
 
 }  // namespace tachodump

@@ -1,8 +1,8 @@
 #pragma once
-// tachodump for card files and containers: the container's information
-// record, then its payload, with the same summary and exit codes as for VU files.
-#include <string>
-
+// The tree of a card file or container: the container's information record,
+// then its payload (card or VU).
+#include "DumpValues.h"
+#include "container/Container.h"
 #include "values/Bytes.h"
 
 namespace tachodump {
@@ -10,6 +10,6 @@ namespace tachodump {
 // True for a card file or a container with an encryption or information layer.
 bool IsCardOrContainer(VYTachoData::ByteView data);
 
-int DumpCardOrContainer(const VYTachoData::Bytes& data, const std::string& file, bool json, const std::string& language);
+void DumpContainer(DumpContext& c, const VYTachoData::Container& container);
 
 }  // namespace tachodump

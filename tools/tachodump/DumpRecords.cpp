@@ -1,5 +1,7 @@
 #include "DumpRecords.h"
 
+#include "values/modConvert.h"
+
 namespace tachodump {
 
 using namespace VYTachoData;
@@ -16,6 +18,20 @@ void PutPlace(DumpContext& c, const PlaceRecord& p) {
     Put(c, "DailyWorkPeriodCountry", p.DailyWorkPeriodCountry());
     Put(c, "DailyWorkPeriodRegion", p.DailyWorkPeriodRegion());
     c.out.Number("VehicleOdometerValue", p.VehicleOdometerValue());
+}
+
+void PutActivityChange(DumpContext& c, const ActivityChangeInfo& a) {
+    c.out.Number("Value", a.Value());
+    Put(c, "SlotNumber", a.SlotNumber());
+    Put(c, "DrivingStatus", a.DrivingStatus());
+    Put(c, "CardStatus", a.CardStatus());
+    Put(c, "CurrentActivity", a.CurrentActivity());
+    const Bytes word = modConvert::LongToString(a.Value());
+    PutChecked(c, "TimeOfChange", ByteView(word).last(2),
+               [&] {
+                   const auto time = a.TimeOfChange();
+                   c.out.Code("TimeOfChange", time->Value(), time->ToString("hh:nn"));
+               });
 }
 
 void PutSpecificCondition(DumpContext& c, const SpecificConditionRecord& r) {

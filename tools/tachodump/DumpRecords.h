@@ -5,6 +5,7 @@
 
 #include "DumpValues.h"
 #include "values/SignedBlock.h"
+#include "vu/ActivityChangeInfo.h"
 #include "vu/PlaceRecord.h"
 #include "vu/SpecificConditionRecord.h"
 
@@ -26,6 +27,9 @@ void PutList(DumpContext& c, std::string_view name, const List& list, Each&& eac
 void PutSigned(DumpContext& c, const VYTachoData::SignedBlock& block, bool withError = true);
 
 void PutPlace(DumpContext& c, const VYTachoData::PlaceRecord& p);
+// One activity change of a VU day or a card day; TimeOfChange as a code:
+// its minutes and "hh:nn".
+void PutActivityChange(DumpContext& c, const VYTachoData::ActivityChangeInfo& a);
 void PutSpecificCondition(DumpContext& c, const VYTachoData::SpecificConditionRecord& r);
 
 // The vehicle and calibration values of a VU or workshop card calibration record.

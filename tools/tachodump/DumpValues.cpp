@@ -1,11 +1,46 @@
 #include "DumpValues.h"
 
-#include "values/TachoError.h"
+#include <algorithm>
+
 #include "values/modConvert.h"
 
 namespace tachodump {
 
 using namespace VYTachoData;
+
+void PutInvalid(DumpContext& c, std::string_view name, ByteView raw, const TachoError& e) {
+    ++c.invalidFields;
+    c.out.Begin(name);
+    c.out.Text("Invalid", e.what());
+    c.out.Text("Raw", modConvert::StringToHex(raw));
+    c.out.End();
+}
+
+void PutCodePageNote(DumpContext& c, std::string_view name, std::int32_t codePage, ByteView chars) {
+    if (IsKnownCodePage(codePage) || std::none_of(chars.begin(), chars.end(), [](std::uint8_t b) { return b >= 0x80; }))
+        return;
+    c.out.Code(std::string(name) + "CodePage", codePage, "unknown, shown as ISO/IEC 8859-1");
+}
+
+void PutStoredText(DumpContext& c, std::string_view name, std::string_view stored) {
+    const std::string bytes = modConvert::Utf8ToLatin1(stored);
+    c.out.Text(name, DisplayText(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+}
+
+void Put(DumpContext& c, std::string_view name, const OdometerShort& v) {
+    if (v.Value() == OdometerShort::kNoValue)
+        c.out.Null(name);
+    else
+        c.out.Number(name, v.Value());
+}
+
+void Put(DumpContext& c, std::string_view name, const BcdCounter& v) {
+    PutChecked(c, name, v.Value(), [&] {
+        const std::int32_t counter = v.Counter()->Decimal();
+        if (counter < 0) throw TachoError(kInvalidPropertyValue, "counter digits are not decimal");
+        c.out.Number(name, counter);
+    });
+}
 
 void Put(DumpContext& c, std::string_view name, const TimeReal& v) {
     c.out.Code(name, static_cast<std::uint32_t>(v.Value()), v.ToString("yyyy-mm-dd hh:nn:ss"));
@@ -47,7 +82,7 @@ void Put(DumpContext& c, std::string_view name, const ExtendedSerialNumber& v) {
     c.out.Begin(name);
     c.out.Number("SerialNumber", static_cast<std::uint32_t>(v.SerialNumber()));
     c.out.Text("MonthYear", v.MonthYear()->ToString());
-    c.out.Text("Kind", v.Kind()->ToString());
+    Put(c, "Kind", v.Kind());
     Put(c, "ManufacturerCode", v.ManufacturerCode());
     c.out.End();
 }

@@ -65,16 +65,7 @@ void PutActivity(DumpContext& c, const Activity& a) {
         c.out.End();
         c.out.Number("ManualInputFlag", r.ManualInputFlag());
     });
-    PutList(c, "VuActivityDailyData", *a.VuActivityDailyData(), [&](const ActivityChangeInfo& r) {
-        c.out.Number("Value", r.Value());
-        Put(c, "SlotNumber", r.SlotNumber());
-        Put(c, "DrivingStatus", r.DrivingStatus());
-        Put(c, "CardStatus", r.CardStatus());
-        Put(c, "CurrentActivity", r.CurrentActivity());
-        // Minutes beyond 1439 do not make a time of day.
-        const std::int32_t minutes = r.Value() & 0x7FF;
-        c.out.Code("TimeOfChange", minutes, minutes < 1440 ? r.TimeOfChange()->ToString("hh:nn") : "");
-    });
+    PutList(c, "VuActivityDailyData", *a.VuActivityDailyData(), [&](const ActivityChangeInfo& r) { PutActivityChange(c, r); });
     PutList(c, "VuPlaceDailyWorkPeriodData", *a.VuPlaceDailyWorkPeriodData(),
             [&](const VuPlaceDailyWorkPeriodRecord& r) {
                 Put(c, "FullCardNumber", r.FullCardNumber());
@@ -206,7 +197,8 @@ void PutHistogramRecords(DumpContext& c, std::string_view name, const std::share
 
 void PutD1D2(DumpContext& c, const D1D2Status& d) {
     PutList(c, "VuD1D2StatusData", *d.VuD1D2StatusData(), [&](const VuD1D2StatusRecord& r) {
-        Put(c, "Status", r.Status());
+        const std::uint8_t status = static_cast<std::uint8_t>(r.Status()->Value());
+        PutChecked(c, "Status", ByteView(&status, 1), [&] { Put(c, "Status", r.Status()); });
         Put(c, "DateTimeOfStateChange", r.DateTimeOfStateChange());
     });
     PutSigned(c, d);

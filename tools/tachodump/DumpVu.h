@@ -15,6 +15,8 @@ void DumpVu(DumpContext& c, const VYTachoData::Vu& vu);
 struct BlockValidation {
     std::string block;
     bool valid;
+    // False for a block whose signature did not come with the data (cut off).
+    bool carriesSignature = true;
 };
 std::vector<BlockValidation> VuValidations(const VYTachoData::Vu& vu);
 

@@ -45,6 +45,8 @@ private:
     std::uint32_t End() const { return o_.firstDay + static_cast<std::uint32_t>(std::max(o_.days, 1)) * kDay; }
     std::uint32_t TimeInRange() { return o_.firstDay + Random(End() - o_.firstDay); }
     std::string DriverCard() { return "DF" + Digits(12) + "00"; }
+    // Card expiry dates in VU records are times: the last second of a day five years on.
+    std::uint32_t CardExpiry() const { return o_.firstDay + 1826 * kDay - 1; }
 
     // Signature over block[from, end) appended.
     Bytes Signed(FieldWriter& w, std::size_t from) {
@@ -82,7 +84,7 @@ private:
         for (int i = 0; i < o_.cardInsertions; ++i) {
             const std::uint32_t in = midnight + static_cast<std::uint32_t>(i) * (kDay / std::max(o_.cardInsertions, 1));
             w.Name(i % 2 ? "M\xFCller" : "Mustermann").Name(i % 2 ? "J\xFCrgen" : "Erika");
-            w.CardNumber(1, DriverCard()).Date(2030, 12, 31);
+            w.CardNumber(1, DriverCard()).U(CardExpiry(), 4);
             w.U(in + 60, 4).U(odometer + 10, 3).U(static_cast<std::uint32_t>(i % 2), 1);
             w.U(in + 3600, 4).U(odometer + 90, 3);
             w.Registration("HB-VY " + Digits(3)).U(in - 7200, 4);
@@ -158,7 +160,7 @@ private:
         for (int i = 0; i < o_.calibrations; ++i) {
             const std::uint32_t at = o_.firstDay - static_cast<std::uint32_t>(o_.calibrations - i) * 200 * kDay;
             w.U(1 + static_cast<std::uint32_t>(i) % 4, 1).Name("Werkstatt Nord").Name("Am Ring 5, 20095 Hamburg");
-            w.CardNumber(2, "W" + Digits(13) + "00").Date(2029, 6, 30).Text("WVY" + Digits(14), 17).Registration("B-VY 1");
+            w.CardNumber(2, "W" + Digits(13) + "00").U(CardExpiry(), 4).Text("WVY" + Digits(14), 17).Registration("B-VY 1");
             w.U(8000 + Random(1000), 2).U(8000, 2).U(3200 + Random(100), 2).Text("315/80 R 22.5", 15).U(90, 1);
             w.U(1000 * static_cast<std::uint32_t>(i), 3).U(1000 * static_cast<std::uint32_t>(i) + 5, 3);
             w.U(at, 4).U(at, 4).U(at + 730 * kDay, 4);

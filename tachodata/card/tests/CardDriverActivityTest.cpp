@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "card/CardDriverActivity.h"
+#include "vu/VuActivityDailyData.h"
 #include "values/TachoError.h"
 
 namespace VYTachoData {
@@ -119,6 +120,33 @@ TEST(CardDriverActivity, ImpossibleLengthsRaise380) {
             EXPECT_EQ(e.Number(), kInvalidPropertyValue);
         }
     }
+}
+
+// Bit c of a change recorded on a card without the card inserted says
+// whether the following activity is known (entered manually); in a VU's
+// memory it stays single or crew driving.
+TEST(CardDriverActivity, DrivingStatusWithoutCardMeansManualEntry) {
+    struct Case {
+        std::uint16_t word;
+        const char* onCard;
+        const char* inVu;
+    };
+    const Case cases[] = {
+        {0x601E, "Known (manual entry)", "Crew"},  // c=1, not inserted
+        {0x201E, "Unknown", "Single"},             // c=0, not inserted
+        {0x401E, "Crew", "Crew"},                  // c=1, inserted
+        {0x001E, "Single", "Single"},
+    };
+    for (const auto& c : cases) {
+        const Bytes raw{static_cast<std::uint8_t>(c.word >> 8), static_cast<std::uint8_t>(c.word)};
+        ActivityChangeData card;
+        VuActivityDailyData vu;
+        EXPECT_EQ(card.Add(raw)->DrivingStatus()->ToString("EN"), c.onCard) << std::hex << c.word;
+        EXPECT_EQ(vu.Add(raw)->DrivingStatus()->ToString("EN"), c.inVu) << std::hex << c.word;
+    }
+    const Bytes manual{0x60, 0x1E};
+    ActivityChangeData card;
+    EXPECT_EQ(card.Add(manual)->DrivingStatus()->ToString("DE"), "Bekannt (manuelle Eingabe)");
 }
 
 }  // namespace

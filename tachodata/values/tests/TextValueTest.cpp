@@ -2,6 +2,7 @@
 
 #include "ErrorNumber.h"
 #include "values/CardNumber.h"
+#include "values/DisplayText.h"
 #include "values/Name.h"
 #include "values/TyreSize.h"
 #include "values/VehicleRegistrationNumber.h"
@@ -39,13 +40,55 @@ TEST(ValuesName, ShortByOneRaises380AndKeepsTheName) {
     EXPECT_EQ(name.CodePage(), codePage);
 }
 
-TEST(ValuesName, CodePageIsNotAppliedAndStaysShared) {
+// The text follows the code page; the stored characters stay as they came.
+TEST(ValuesName, CodePageIsAppliedToTheTextAndStaysShared) {
     Address address;
     const auto codePage = address.CodePage();
-    address.setValue(Field(7, "  Hauptstra\xDF" "e 1  ", 35, 0));
-    EXPECT_EQ(address.ToString(), "Hauptstra\xC3\x9F" "e 1");
+    address.setValue(Field(7, "  \xC1\xE8\xDE\xED\xE1 1  ", 35, 0));
+    EXPECT_EQ(address.ToString(), "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 1");  // Αθήνα 1
+    EXPECT_EQ(address.Value()[2], 0xC1);
     EXPECT_EQ(address.CodePage(), codePage);
     EXPECT_EQ(codePage->Value(), 7);
+}
+
+TEST(ValuesDisplayText, FollowsTheCodePageTrimsAndHidesControls) {
+    struct Case {
+        std::int32_t codePage;
+        Bytes chars;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, {'M', 0xFC, 'l', 'l', 'e', 'r', ' ', 0, ' '}, "M\xC3\xBCller"},
+        {2, {0xA9, 'i', 'm', 'a'}, "\xC5\xA0ima"},                                                  // Šima
+        {5, {0xB7, 0xE3, 0xD1, 0xDE, 0xD2}, "\xD0\x97\xD1\x83\xD0\xB1\xD0\xBE\xD0\xB2"},  // Зубов
+        {80, {0xFA, 0xD5, 0xC2, 0xCF, 0xD7}, "\xD0\x97\xD1\x83\xD0\xB1\xD0\xBE\xD0\xB2"},  // KOI8-R
+        {85, {0xA4}, "\xD1\x94"},                                                                // KOI8-U є
+        {15, {0xA4, ' ', '5'}, "\xE2\x82\xAC 5"},                                                // euro sign
+        {12, {0xE9}, "\xC3\xA9"},    // no such part: ISO/IEC 8859-1
+        {0, {0xE9}, "\xC3\xA9"},
+        {3, {'a', 0xA5, 'b'}, "a\xEF\xBF\xBD" "b"},      // undefined in 8859-3
+        {1, {'a', 0x07, 'b', 0x1B, 0x7F}, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {1, {'a', 0x85}, "a\xEF\xBF\xBD"},               // C1 control
+        {5, {'a', 0x85}, "a\xEF\xBF\xBD"},
+        {1, {0xFF, 0xFF, 0xFF}, ""},                      // not set
+        {1, {'A', 0xFF}, "A\xC3\xBF"},
+        {1, {0, 0, ' ', 0}, ""},
+        {1, {'0', '6', 0, '1', ' ', ' '}, "061"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayText(c.chars, c.codePage), c.text) << c.codePage << " " << modConvert::StringToHex(c.chars);
+}
+
+TEST(ValuesDisplayText, KnownCodePages) {
+    for (std::int32_t page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 80, 85}) EXPECT_TRUE(IsKnownCodePage(page)) << page;
+    for (std::int32_t page : {0, 12, 17, 79, 81, 128, 255}) EXPECT_FALSE(IsKnownCodePage(page)) << page;
+}
+
+TEST(ValuesCardNumber, NotSetIsEmpty) {
+    CardNumber number;
+    number.setValue(Bytes(16, 0xFF));
+    EXPECT_EQ(number.ToString(), "");
+    EXPECT_EQ(number.Value(), Bytes(16, 0xFF));
 }
 
 TEST(ValuesVehicleRegistrationNumber, ThirteenCharactersBehindTheCodePage) {
