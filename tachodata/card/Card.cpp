@@ -67,6 +67,7 @@ CardObject* Card::CreateCardObject(std::int32_t type) {
 }
 
 void Card::setValue(ByteView file) {
+    const modCrypt::RootKeySession keys;  // the EFs share one reading of the root keys
     // The first pass finds the certificates, which may follow the EFs they verify.
     const Certificates certificates = ReadCertificates(file);
 

@@ -6,17 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "CertificateCache.h"
 #include "HexInput.h"
 #include "Primitives.h"
-#include "Settings.h"
 #include "modCrypt.h"
 
 namespace VYTachoData::modCrypt {
 namespace {
-
-// Key record: holder reference 8, modulus 128, exponent 8.
-ByteView Modulus(ByteView keyRecord) { return keyRecord.subspan(8, 128); }
-ByteView Exponent(ByteView keyRecord) { return keyRecord.subspan(136, 8); }
 
 // Certificate: Sr 128, Cn' 58, authority reference 8.
 constexpr std::size_t kSrSize = 128;
@@ -46,13 +42,11 @@ constexpr std::array<std::uint8_t, kHashOffset> SignaturePrefix() {
 }
 constexpr auto kSignaturePrefix = SignaturePrefix();
 
-bool VerifySignature(ByteView keyRecord, ByteView signature, ByteView signedData) {
-    if (keyRecord.size() != kKeyRecordSize || signature.size() != kSignatureSize) return false;
+bool VerifySignature(const detail::RsaPublicKey* key, ByteView signature, ByteView signedData) {
+    if (!key || signature.size() != kSignatureSize) return false;
     std::array<std::uint8_t, kSignatureSize> block;
     detail::Sha1Digest hash;
-    if (!detail::RsaPublic(Modulus(keyRecord), Exponent(keyRecord), signature, block) ||
-        !detail::Sha1(signedData, hash))
-        return false;
+    if (!key->Apply(signature, block) || !detail::Sha1(signedData, hash)) return false;
     // The whole block is compared, padding included: a block that only
     // matches at a few positions leaves room for forged signatures.
     return std::equal(kSignaturePrefix.begin(), kSignaturePrefix.end(), block.begin()) &&
@@ -60,11 +54,11 @@ bool VerifySignature(ByteView keyRecord, ByteView signature, ByteView signedData
 }
 
 template <class Check>
-bool NeverThrows(Check&& check) noexcept {
+auto NeverThrows(Check&& check) noexcept -> decltype(check()) {
     try {
         return check();
     } catch (const std::exception&) {
-        return false;
+        return {};
     }
 }
 
@@ -79,6 +73,26 @@ std::optional<std::vector<Bytes>> DecodeCertificates(const Texts& hex) {
     return certificates;
 }
 
+bool SameReference(ByteView keyRecord, ByteView certificate) {
+    return std::equal(keyRecord.begin(), keyRecord.begin() + kReferenceSize, certificate.end() - kReferenceSize);
+}
+
+// Offers the root keys to try (type -1 European, 1 test) to tryRoot until it
+// returns true: the one whose holder reference names the certificate's
+// authority first. Only a root whose key really signed the certificate
+// verifies it, so the order changes the work, not the result. The test root
+// is read only when the European root is not enough.
+template <class TryRoot>
+void ForEachRoot(ByteView certificate, TryRoot&& tryRoot) {
+    const ByteView european = EuropeanRootKey();
+    const bool europeanNamed = SameReference(european, certificate);
+    if (europeanNamed && tryRoot(std::int32_t{-1}, european)) return;
+    const auto test = TestRootKey();
+    if (test && SameReference(*test, certificate) && tryRoot(std::int32_t{1}, ByteView(*test))) return;
+    if (!europeanNamed && tryRoot(std::int32_t{-1}, european)) return;
+    if (test && !SameReference(*test, certificate)) tryRoot(std::int32_t{1}, ByteView(*test));
+}
+
 }  // namespace
 
 ByteView CertificateCheck::HolderKeyRecord() const {
@@ -86,12 +100,13 @@ ByteView CertificateCheck::HolderKeyRecord() const {
     return ByteView(content).subspan(kHolderKeyOffset, kKeyRecordSize);
 }
 
-std::optional<CertificateCheck> CheckCertificate(ByteView keyRecord, ByteView certificate) {
-    if (keyRecord.size() != kKeyRecordSize || certificate.size() != kCertificateSize) return std::nullopt;
+namespace detail {
+
+std::optional<CertificateCheck> CheckCertificateWith(const RsaPublicKey& issuer, ByteView certificate) {
+    if (certificate.size() != kCertificateSize) return std::nullopt;
     CertificateCheck check;
     std::array<std::uint8_t, kSrSize> recovered;
-    if (!detail::RsaPublic(Modulus(keyRecord), Exponent(keyRecord), certificate.first(kSrSize), recovered))
-        return check;
+    if (!issuer.Apply(certificate.first(kSrSize), recovered)) return check;
     check.header = recovered.front() == 0x6A;
     check.trailer = recovered.back() == 0xBC;
     if (!check.header || !check.trailer) return check;
@@ -100,9 +115,8 @@ std::optional<CertificateCheck> CheckCertificate(ByteView keyRecord, ByteView ce
     check.content.assign(recovered.begin() + 1, recovered.begin() + 1 + kCrSize);
     auto cn = certificate.subspan(kSrSize, kCnSize);
     check.content.insert(check.content.end(), cn.begin(), cn.end());
-    detail::Sha1Digest hash;
-    check.hash = detail::Sha1(check.content, hash) &&
-                 std::equal(hash.begin(), hash.end(), recovered.begin() + 1 + kCrSize);
+    Sha1Digest hash;
+    check.hash = Sha1(check.content, hash) && std::equal(hash.begin(), hash.end(), recovered.begin() + 1 + kCrSize);
     // The trailing authority reference is outside the signature; a copy that
     // differs from the signed one marks an altered certificate.
     auto plainAuthority = certificate.last(kReferenceSize);
@@ -111,18 +125,28 @@ std::optional<CertificateCheck> CheckCertificate(ByteView keyRecord, ByteView ce
     return check;
 }
 
+}  // namespace detail
+
+std::optional<CertificateCheck> CheckCertificate(ByteView keyRecord, ByteView certificate) {
+    if (keyRecord.size() != kKeyRecordSize || certificate.size() != kCertificateSize) return std::nullopt;
+    const auto issuer = detail::RsaPublicKey::FromRecord(keyRecord);
+    if (!issuer) return CertificateCheck{};
+    return detail::CheckCertificateWith(*issuer, certificate);
+}
+
 bool VerifyChain(ByteView signedData, ByteView signature, ByteView rootKeyRecord,
                  std::span<const Bytes> certificates) {
     return NeverThrows([&] {
-        CertificateCheck current;
-        ByteView key = rootKeyRecord;
+        std::shared_ptr<const detail::RsaPublicKey> key = detail::RsaPublicKey::FromRecord(rootKeyRecord);
+        ByteView keyRecord = rootKeyRecord;
+        std::shared_ptr<const detail::CheckedCertificate> current;
         for (const Bytes& certificate : certificates) {
-            auto check = CheckCertificate(key, certificate);
-            if (!check || !check->Verified()) return false;
-            current = std::move(*check);
-            key = current.HolderKeyRecord();
+            current = detail::CheckCertificateOnce(keyRecord, certificate);
+            if (!current || !current->check.Verified()) return false;
+            key = current->holderKey;
+            keyRecord = current->check.HolderKeyRecord();
         }
-        return VerifySignature(key, signature, signedData);
+        return VerifySignature(key.get(), signature, signedData);
     });
 }
 
@@ -131,25 +155,22 @@ bool TestCertificateWithKey(std::string_view keyRecordHex, std::string_view cert
         auto key = detail::DecodeHex(keyRecordHex, kKeyRecordSize);
         auto certificate = detail::DecodeHex(certificateHex, kCertificateSize);
         if (!key || !certificate) return false;
-        auto check = CheckCertificate(*key, *certificate);
-        return check && check->Verified();
+        auto check = detail::CheckCertificateOnce(*key, *certificate);
+        return check && check->check.Verified();
     });
 }
 
 std::int32_t TestCertificate(std::string_view certificateHex) {
-    try {
+    return NeverThrows([&]() -> std::int32_t {
         auto certificate = detail::DecodeHex(certificateHex, kCertificateSize);
-        if (!certificate) return 0;
-        auto verifies = [&](ByteView root) {
-            auto check = CheckCertificate(root, *certificate);
-            return check && check->Verified();
-        };
-        if (verifies(EuropeanRootKey())) return -1;
-        auto testRoot = TestRootKey();
-        return testRoot && verifies(*testRoot) ? 1 : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+        std::int32_t type = 0;
+        if (certificate)
+            ForEachRoot(*certificate, [&](std::int32_t root, ByteView key) {
+                if (detail::CheckCertificateOnce(key, *certificate)->check.Verified()) type = root;
+                return type != 0;
+            });
+        return type;
+    });
 }
 
 bool TestSignature(ByteView signedData, std::string_view signatureHex, std::string_view rootKeyRecordHex,
@@ -172,16 +193,30 @@ bool CheckSignature(ByteView signedData, std::string_view signatureHex, std::str
     });
 }
 
+SignatureCheck CheckSignatureSteps(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
+                                   ByteView equipmentCertificate) {
+    return NeverThrows([&] {
+        SignatureCheck result;
+        if (memberStateCertificate.size() != kCertificateSize) return result;
+        // The step reported is the furthest any root got.
+        ForEachRoot(memberStateCertificate, [&](std::int32_t, ByteView root) {
+            auto memberState = detail::CheckCertificateOnce(root, memberStateCertificate);
+            if (!memberState->check.Verified()) return false;
+            result.failed = std::max(result.failed, SignatureStep::EquipmentCertificate);
+            auto equipment = detail::CheckCertificateOnce(memberState->check.HolderKeyRecord(), equipmentCertificate);
+            if (!equipment || !equipment->check.Verified()) return false;
+            result.failed = SignatureStep::Signature;
+            result.valid = VerifySignature(equipment->holderKey.get(), signature, signedData);
+            if (result.valid) result.failed = SignatureStep::None;
+            return result.valid;
+        });
+        return result;
+    });
+}
+
 bool CheckSignature(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
                     ByteView equipmentCertificate) {
-    return NeverThrows([&] {
-        const std::array<Bytes, 2> certificates{Bytes(memberStateCertificate.begin(), memberStateCertificate.end()),
-                                                Bytes(equipmentCertificate.begin(), equipmentCertificate.end())};
-        // The test root is read only when the European root does not verify.
-        if (VerifyChain(signedData, signature, EuropeanRootKey(), certificates)) return true;
-        auto testRoot = TestRootKey();
-        return testRoot && VerifyChain(signedData, signature, *testRoot, certificates);
-    });
+    return CheckSignatureSteps(signedData, signature, memberStateCertificate, equipmentCertificate).valid;
 }
 
 }  // namespace VYTachoData::modCrypt

@@ -59,7 +59,23 @@ struct CertificateCheck {
     ByteView HolderKeyRecord() const;
 };
 
-// CheckSignature on bytes: European root first, then the test root.
+// The step of a signature check that failed, in chain order.
+enum class SignatureStep {
+    None,                    // the signature verified
+    MemberStateCertificate,  // no root key verifies the member-state certificate
+    EquipmentCertificate,    // the member-state key does not verify the VU or card certificate
+    Signature,               // the certificates verify, the data's signature does not
+};
+struct SignatureCheck {
+    bool valid = false;
+    SignatureStep failed = SignatureStep::MemberStateCertificate;
+};
+
+// CheckSignature on bytes, with the step that failed. The root key tried
+// first is the one the member-state certificate names; certificates checked
+// before in this process are not checked again.
+SignatureCheck CheckSignatureSteps(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
+                                   ByteView equipmentCertificate);
 bool CheckSignature(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
                     ByteView equipmentCertificate);
 // nullopt when the key record or the certificate has the wrong length.
@@ -70,6 +86,28 @@ bool VerifyChain(ByteView signedData, ByteView signature, ByteView rootKeyRecord
 // The European root key record (144 bytes).
 ByteView EuropeanRootKey();
 // The test root key record of the settings; nullopt when unset or malformed.
+// Inside a RootKeySession the settings are read once for the session.
 std::optional<Bytes> TestRootKey();
+
+// From now on in this process TestRootKey gives keyRecord (144 bytes),
+// whatever the settings say. For tools that take the key from the command
+// line: call it before any decoding starts.
+void UseTestRootKey(ByteView keyRecord);
+
+// For its life on the current thread, TestRootKey reads the settings at most
+// once: decoders open one per file, so a file's blocks share one reading
+// while the next file sees changed settings. A session opened inside another
+// shares the outer one's reading.
+class RootKeySession {
+public:
+    RootKeySession();
+    ~RootKeySession();
+    RootKeySession(const RootKeySession&) = delete;
+    RootKeySession& operator=(const RootKeySession&) = delete;
+
+private:
+    friend std::optional<Bytes> TestRootKey();
+    std::optional<std::optional<Bytes>> testRoot_;  // empty until read
+};
 
 }  // namespace VYTachoData::modCrypt

@@ -1,15 +1,22 @@
 #include "SignedBlock.h"
 
-#include "crypt/modCrypt.h"
 #include "values/SignatureChecks.h"
 
 namespace VYTachoData {
 
 void SignedBlock::Validate(ByteView signedData) {
     if (!SignatureChecks::Enabled()) return;
-    validation_ = memberState_ && equipment_ &&
-                  modCrypt::CheckSignature(signedData, ByteView(signature_->Value()), ByteView(memberState_->Value()),
-                                           ByteView(equipment_->Value()));
+    using modCrypt::SignatureStep;
+    modCrypt::SignatureCheck check;
+    if (!memberState_)
+        check.failed = SignatureStep::MemberStateCertificate;
+    else if (!equipment_)
+        check.failed = SignatureStep::EquipmentCertificate;
+    else
+        check = modCrypt::CheckSignatureSteps(signedData, signature_->Value(), memberState_->Value(),
+                                              equipment_->Value());
+    validation_ = check.valid;
+    failedStep_ = check.failed;
 }
 
 }  // namespace VYTachoData

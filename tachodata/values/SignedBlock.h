@@ -8,6 +8,7 @@
 #include "Certificate.h"
 #include "Signature.h"
 #include "TachoError.h"
+#include "crypt/modCrypt.h"
 #include "values/Make.h"
 
 namespace VYTachoData {
@@ -19,6 +20,9 @@ public:
     void setMemberStateCertificate(std::shared_ptr<Certificate> certificate) { memberState_ = std::move(certificate); }
     std::shared_ptr<VYTachoData::Signature> Signature() const { return signature_; }
     bool Validation() const { return validation_; }
+    // Where the last check failed: a certificate of the chain or the block's
+    // own signature. None while valid or not checked.
+    modCrypt::SignatureStep FailedStep() const { return failedStep_; }
     bool Error() const { return error_; }
 
 protected:
@@ -36,6 +40,7 @@ protected:
     std::shared_ptr<Certificate> equipment_;
     std::shared_ptr<VYTachoData::Signature> signature_ = Make<VYTachoData::Signature>();
     bool validation_ = false;
+    modCrypt::SignatureStep failedStep_ = modCrypt::SignatureStep::None;
     bool error_ = false;
 };
 

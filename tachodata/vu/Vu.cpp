@@ -1,5 +1,6 @@
 #include "vu/Vu.h"
 
+#include "crypt/modCrypt.h"
 #include "values/Make.h"
 #include "values/modConvert.h"
 #include "vu/BlockWalk.h"
@@ -7,6 +8,7 @@
 namespace VYTachoData {
 
 void Vu::setValue(ByteView data) {
+    const modCrypt::RootKeySession keys;  // the blocks share one reading of the root keys
     for (BlockWalk walk(data); !walk.AtEnd();) {
         lastBlockOffset_ = walk.Offset();
         Decode(walk.Next());

@@ -296,7 +296,8 @@ std::vector<BlockValidation> CardValidations(const Card& card) {
     if (!object) return lines;
     for (const auto& [name, fid] : EFsOf(card))
         if (const auto ef = object->EF(fid))
-            lines.push_back({std::string(name), ef->Validation(), !ef->Signature()->Value().empty()});
+            lines.push_back(
+                {std::string(name), ef->Validation(), !ef->Signature()->Value().empty(), ef->FailedStep()});
     return lines;
 }
 

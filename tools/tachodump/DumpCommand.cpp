@@ -8,6 +8,7 @@
 #include "DumpSummary.h"
 #include "DumpVu.h"
 #include "InputFile.h"
+#include "crypt/modCrypt.h"
 
 namespace tachodump {
 namespace {
@@ -15,7 +16,8 @@ namespace {
 using namespace VYTachoData;
 
 struct Options {
-    bool json = false;
+    OutputFormat format;
+    std::string testRoot;
     std::string language = "EN";
     std::uint64_t maxSize = kDefaultMaxSize;
     std::string file;
@@ -29,7 +31,11 @@ bool ParseSize(const std::string& text, std::uint64_t& size) {
 bool Parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
-            o.json = true;
+            o.format.json = true;
+        } else if (args[i] == "--compact") {
+            o.format.pretty = false;
+        } else if (args[i] == "--test-root" && i + 1 < args.size()) {
+            o.testRoot = args[++i];
         } else if (args[i] == "--lang" && i + 1 < args.size()) {
             o.language = args[++i];
         } else if (args[i] == "--max-size" && i + 1 < args.size()) {
@@ -47,23 +53,23 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
 // decoded file.
 template <class Walk>
 int Show(const Options& o, const Summary& summary, bool fieldErrors, Walk&& walk) {
-    int invalidFields = 0;
-    if (o.json) {
-        JsonTreeWriter out;
-        DumpContext c{out, o.language};
-        walk(c);
-        invalidFields = c.invalidFields;
-        nlohmann::ordered_json document = out.Result();
-        AddSummary(document, summary);
-        std::cout << document.dump(2) << "\n";
-    } else {
-        TextTreeWriter out(std::cout);
-        DumpContext c{out, o.language};
-        walk(c);
-        invalidFields = c.invalidFields;
-        PrintSummary(std::cout, summary);
-    }
+    BufferedOutput buffer(stdout);
+    const auto out = o.format.Writer(buffer);
+    DumpContext c{*out, o.language};
+    walk(c);
+    PutSummary(*out, o.format.json, summary);
+    out->Finish();
+    const int invalidFields = c.invalidFields;
     return fieldErrors || invalidFields > 0 || !summary.AllValid() ? 1 : 0;
+}
+
+// A test root key file holds the 144-byte key record alone (root.bin of
+// `tachosynth pki`).
+Bytes ReadTestRoot(const std::string& path) {
+    Bytes record = ReadInput(path, 1 << 12);
+    if (record.size() != modCrypt::kKeyRecordSize)
+        throw InputError("is no test root key: a key record has 144 bytes, not " + std::to_string(record.size()));
+    return record;
 }
 
 int Fail(const Options& o, const TachoError& e, std::size_t offset, std::string_view where) {
@@ -104,8 +110,16 @@ int DumpVuFile(const Options& o, const Bytes& data) {
 int RunDump(const std::vector<std::string>& args) {
     Options o;
     if (!Parse(args, o)) {
-        std::cerr << "usage: tachodump [--json] [--lang LANG] [--max-size BYTES] FILE|-\n";
+        std::cerr << "usage: tachodump [--json [--compact]] [--lang LANG] [--max-size BYTES] [--test-root FILE] FILE|-\n";
         return 2;
+    }
+    if (!o.testRoot.empty()) {
+        try {
+            modCrypt::UseTestRootKey(ReadTestRoot(o.testRoot));
+        } catch (const InputError& e) {
+            std::cerr << "tachodump: " << o.testRoot << ": " << e.what() << "\n";
+            return 2;
+        }
     }
     try {
         const Bytes data = ReadInput(o.file, o.maxSize);

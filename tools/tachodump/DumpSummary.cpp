@@ -33,7 +33,7 @@ bool Summary::AllValid() const {
 }
 
 Summary SummaryOf(const Vu& vu) {
-    Summary s{VuValidations(vu), CertificateTypeName(vu.CertificateType()), {}};
+    Summary s{VuValidations(vu), CertificateTypeName(vu.CertificateType()), {}, "VU"};
     // Without an overview there are no certificates to check any block with.
     if (!vu.Overview())
         s.unsignedReason = "no certificates";
@@ -43,7 +43,7 @@ Summary SummaryOf(const Vu& vu) {
 }
 
 Summary SummaryOf(const Card& card) {
-    Summary s{CardValidations(card), CertificateTypeName(card.CertificateType()), {}};
+    Summary s{CardValidations(card), CertificateTypeName(card.CertificateType()), {}, "card"};
     const CardObject* object = CardObjectOf(card);
     if (!object || !object->CardCertificate() || !object->MemberStateCertificate())
         s.unsignedReason = "no certificates";
@@ -55,27 +55,48 @@ Summary SummaryOf(const Card& card) {
 Summary SummaryOf(const Container& container) {
     if (container.Card()) return SummaryOf(*container.Card());
     if (container.Vu()) return SummaryOf(*container.Vu());
-    return Summary{{}, "none", "no signatures"};
+    return Summary{{}, "none", "no signatures", {}};
 }
 
-void PrintSummary(std::ostream& out, const Summary& summary) {
-    if (!summary.unsignedReason.empty()) {
-        out << "Validation: unsigned (" << summary.unsignedReason << ")\n";
+void PutSummary(TreeWriter& out, bool json, const Summary& summary) {
+    using VYTachoData::modCrypt::SignatureStep;
+    const auto failed = [&](const BlockValidation& line) -> std::string {
+        if (line.valid) return {};
+        if (!line.carriesSignature) return "signature missing";
+        switch (line.failed) {
+            case SignatureStep::MemberStateCertificate: return "member-state certificate failed";
+            case SignatureStep::EquipmentCertificate: return summary.equipment + " certificate failed";
+            case SignatureStep::Signature: return "signature failed";
+            case SignatureStep::None: break;
+        }
+        return {};
+    };
+    if (!json) {
+        if (!summary.unsignedReason.empty()) {
+            out.Text("Validation", "unsigned (" + summary.unsignedReason + ")");
+            return;
+        }
+        out.Begin("Validation");
+        for (const auto& line : summary.blocks) {
+            const std::string why = failed(line);
+            out.Text(line.block, (line.valid ? "valid " : "INVALID ") + summary.certificate + (why.empty() ? "" : ", " + why));
+        }
+        out.End();
         return;
     }
-    out << "Validation:\n";
-    for (const auto& line : summary.blocks)
-        out << "  " << line.block << ": " << (line.valid ? "valid" : "INVALID") << " " << summary.certificate << "\n";
-}
-
-void AddSummary(nlohmann::ordered_json& document, const Summary& summary) {
-    auto& lines = document["Validation"] = nlohmann::ordered_json::array();
-    if (!summary.unsignedReason.empty()) {
-        document["Unsigned"] = summary.unsignedReason;
-        return;
+    out.BeginList("Validation");
+    if (summary.unsignedReason.empty()) {
+        for (const auto& line : summary.blocks) {
+            out.Begin("");
+            out.Text("Block", line.block);
+            out.Boolean("Valid", line.valid);
+            out.Text("Certificate", summary.certificate);
+            if (const std::string why = failed(line); !why.empty()) out.Text("Failed", why);
+            out.End();
+        }
     }
-    for (const auto& line : summary.blocks)
-        lines.push_back({{"Block", line.block}, {"Valid", line.valid}, {"Certificate", summary.certificate}});
+    out.EndList();
+    if (!summary.unsignedReason.empty()) out.Text("Unsigned", summary.unsignedReason);
 }
 
 }  // namespace tachodump

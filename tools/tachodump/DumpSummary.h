@@ -1,13 +1,11 @@
 #pragma once
 // The validation summary that follows every tree: one line per signed block
 // or EF, or "unsigned" when the data carries no signature or no certificates.
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "DumpVu.h"
+#include "TreeWriter.h"
 #include "card/Card.h"
 #include "container/Container.h"
 #include "vu/Vu.h"
@@ -20,6 +18,8 @@ struct Summary {
     std::string certificate;
     // "no signatures" or "no certificates"; empty for signed data.
     std::string unsignedReason;
+    // The certificate below the member state's: "VU" or "card".
+    std::string equipment;
 
     // Signed, and every signature checked valid.
     bool AllValid() const;
@@ -30,11 +30,11 @@ Summary SummaryOf(const VYTachoData::Card& card);
 // The summary of the container's payload.
 Summary SummaryOf(const VYTachoData::Container& container);
 
-// "Validation:" and one indented line per block ("Overview: valid test"),
-// or "Validation: unsigned (no signatures)".
-void PrintSummary(std::ostream& out, const Summary& summary);
-// "Validation": [{"Block", "Valid", "Certificate"}...]; for unsigned data
-// the array is empty and "Unsigned" carries the reason.
-void AddSummary(nlohmann::ordered_json& document, const Summary& summary);
+// Text: "Validation:" and one indented line per block ("Overview: valid
+// test", an invalid one with what failed: "INVALID test, VU certificate
+// failed"), or "Validation: unsigned (no signatures)".
+// JSON: "Validation": [{"Block", "Valid", "Certificate"[, "Failed"]}...]; for
+// unsigned data the array is empty and "Unsigned" carries the reason.
+void PutSummary(TreeWriter& out, bool json, const Summary& summary);
 
 }  // namespace tachodump

@@ -261,12 +261,13 @@ void DumpVu(DumpContext& c, const Vu& vu) {
 std::vector<BlockValidation> VuValidations(const Vu& vu) {
     std::vector<BlockValidation> lines;
     auto add = [&lines](std::string name, const auto& block) {
-        if (block) lines.push_back({std::move(name), block->Validation()});
+        if (block) lines.push_back({std::move(name), block->Validation(), true, block->FailedStep()});
     };
     add("Overview", vu.Overview());
     if (vu.Activities())
         for (const auto& day : *vu.Activities())
-            lines.push_back({"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation()});
+            lines.push_back(
+                {"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation(), true, day->FailedStep()});
     add("EventsAndFaults", vu.EventsAndFaults());
     add("DetailedSpeed", vu.DetailedSpeed());
     add("TechnicalData", vu.TechnicalData());

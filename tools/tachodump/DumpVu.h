@@ -10,13 +10,14 @@ namespace tachodump {
 
 void DumpVu(DumpContext& c, const VYTachoData::Vu& vu);
 
-// One line per signed block present: its name (days as "Activity yyyy-mm-dd")
-// and its Validation.
+// One line per signed block present: its name (days as "Activity yyyy-mm-dd"),
+// its Validation, and the step of the check that failed.
 struct BlockValidation {
     std::string block;
     bool valid;
     // False for a block whose signature did not come with the data (cut off).
     bool carriesSignature = true;
+    VYTachoData::modCrypt::SignatureStep failed = VYTachoData::modCrypt::SignatureStep::None;
 };
 std::vector<BlockValidation> VuValidations(const VYTachoData::Vu& vu);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Walks a tree with both writers, as `tachodump` and `tachodump --json` do,
-// and serialises the JSON document (which refuses text that is no UTF-8).
+// into memory.
 // The fuzz targets use it to walk every decoded tree as the tool would.
 #include <functional>
 

@@ -20,17 +20,31 @@ constexpr Command kCommands[] = {
     {"cert", "cert FILE  check a 194-byte certificate against the root keys", tachodump::RunCert},
 };
 
-int Usage() {
-    std::cerr << "usage: tachodump COMMAND ...\n";
-    for (const auto& command : kCommands) std::cerr << "  " << command.usage << "\n";
-    return 2;
+void Usage(std::ostream& out) {
+    out << "usage: tachodump [--json [--compact]] [--lang LANG] [--test-root FILE] FILE\n";
+    for (const auto& command : kCommands) out << "       tachodump " << command.usage << "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    if (argc < 2) {
+        Usage(std::cerr);
+        return 2;
+    }
     const std::string_view name = argv[1];
+    if (name == "--help") {
+        Usage(std::cout);
+        std::cout << "\nDecodes a VU download, card file or container and prints its object tree and a validation\n"
+                     "summary, as text or as JSON (--compact: on one line). --test-root takes the test root key\n"
+                     "from a 144-byte key record file instead of the settings. Exit codes: 0 decoded with every\n"
+                     "signature valid, 1 decoded with invalid signatures or field errors, 2 not readable or decodable.\n";
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "tachodump " << CORVANE_VERSION << "\n";
+        return 0;
+    }
     for (const auto& command : kCommands)
         if (command.name == name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
     return tachodump::RunDump(std::vector<std::string>(argv + 1, argv + argc));

@@ -255,7 +255,7 @@ std::vector<Case> Cases() {
              file.resize(10000);
              return file;
          }),
-         false, 1, [](const ToolResult& r) { EXPECT_NE(r.out.find("  CardDriverActivity: INVALID test\n"), std::string::npos) << r.out; }},
+         false, 1, [](const ToolResult& r) { EXPECT_NE(r.out.find("  CardDriverActivity: INVALID test, signature missing\n"), std::string::npos) << r.out; }},
         {"CardWithoutSignaturesIsUnsigned", FileOf([] { return Card([](std::uint16_t, Bytes&) {}, false); }), false, 1,
          [](const ToolResult& r) { EXPECT_EQ(LastLine(r.out), "Validation: unsigned (no signatures)"); }},
         {"VuWithoutCertificatesIsUnsigned",

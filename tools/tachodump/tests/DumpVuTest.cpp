@@ -9,6 +9,7 @@
 #include "TestRegistry.h"
 #include "ToolRun.h"
 #include "VuSynth.h"
+#include "crypt/modCrypt.h"
 
 namespace tachodump {
 namespace {
@@ -65,12 +66,55 @@ TEST_F(DumpVuTest, PrefixedAndPlainFilesDumpTheSame) {
     EXPECT_EQ(plain.out, prefixed.out);
 }
 
+// The summary says which step failed; the test root may come from a file.
+TEST_F(DumpVuTest, TestRootFileAndTheStepThatFailed) {
+    registry_.Store().DeleteValue(VYTachoData::modCrypt::kSettingsKey, VYTachoData::modCrypt::kTestRootKeySetting);
+    const std::string root = Write("root.bin", pki_.RootKeyRecord()).string();
+    const Bytes file = tachosynth::VuSynth(pki_, Options()).Download(false);
+    const struct {
+        std::size_t flip;  // 0: none
+        std::vector<std::string> options;
+        int exitCode;
+        std::string overview;
+    } cases[] = {
+        {0, {"--test-root", root}, 0, "valid test"},
+        {0, {}, 1, "INVALID none, member-state certificate failed"},
+        {10, {"--test-root", root}, 1, "INVALID none, member-state certificate failed"},
+        {2 + 194 + 10, {"--test-root", root}, 1, "INVALID test, VU certificate failed"},
+        {400, {"--test-root", root}, 1, "INVALID test, signature failed"},
+    };
+    for (const auto& c : cases) {
+        Bytes data = file;
+        if (c.flip) data[c.flip] ^= 1;
+        auto args = c.options;
+        args.push_back(Write("vu.ddd", data).string());
+        const auto result = Dump(args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.flip << result.err;
+        EXPECT_NE(result.out.find("\n  Overview: " + c.overview + "\n"), std::string::npos) << c.flip;
+    }
+    const auto json = Dump({"--json", "--test-root", root, Write("vu.ddd", Bytes(file.begin(), file.end())).string()});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["Validation"][0].count("Failed"), 0u);
+    const auto notAKey = Dump({"--test-root", Write("short.bin", Bytes(143, 1)).string(), root});
+    EXPECT_EQ(notAKey.exitCode, 2);
+    EXPECT_NE(notAKey.err.find("144 bytes"), std::string::npos) << notAKey.err;
+}
+
+TEST_F(DumpVuTest, HelpAndVersionGoToStandardOutput) {
+    const auto help = Dump({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--test-root"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+    const auto version = Dump({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("tachodump ")) << version.out;
+}
+
 TEST_F(DumpVuTest, InvalidSignatureOrFieldErrorGivesExit1) {
     Bytes flipped = tachosynth::VuSynth(pki_, Options()).Download(false);
     flipped[400] ^= 1;  // VIN, inside the overview's signed data
     const auto result = Dump({Write("flipped.ddd", flipped).string()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.out.find("  Overview: INVALID test\n"), std::string::npos);
+    EXPECT_NE(result.out.find("  Overview: INVALID test, signature failed\n"), std::string::npos);
 
     auto blocks = tachosynth::VuSynth(pki_, Options()).Blocks();
     blocks[1].resize(blocks[1].size() - 300);  // a day cut short, then the next day's data

@@ -1,0 +1,21 @@
+#pragma once
+// What makes an input unfit for conversion before the converter sees it:
+// no payload, a last block or entry cut short, manufacturer blocks.
+#include <optional>
+#include <string>
+
+#include "values/Bytes.h"
+
+namespace tachoconvert {
+
+// Why the payload (a plain download or card file, or the inside of a
+// container) cannot be converted as it is; nullopt when it can.
+std::optional<std::string> UnfitInput(VYTachoData::ByteView source);
+
+// True for a download with manufacturer blocks (TREP 11h to 15h).
+bool HasManufacturerBlocks(VYTachoData::ByteView source);
+
+// The download without its manufacturer blocks; other input unchanged.
+VYTachoData::Bytes WithoutManufacturerBlocks(VYTachoData::ByteView source);
+
+}  // namespace tachoconvert
