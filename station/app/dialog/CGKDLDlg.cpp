@@ -14,6 +14,7 @@
 #include "dialog/DialogUnits.h"
 #include "files/CSystem.h"
 #include "log/CWLog.h"
+#include "files/ReportOpener.h"
 #include "runs/CardReadingRun.h"
 #include "runs/VuDownloadRun.h"
 #include "settings/CSettings.h"
@@ -162,6 +163,7 @@ void CGKDLDlg::BuildControls() {
                 l->setColumnWidth(0, 370);
                 // Long paths keep their ends visible; the tooltip has them whole.
                 l->setTextElideMode(Qt::ElideMiddle);
+                OpenReportsOnDoubleClick(l);
                 w = output_ = l;
                 break;
             }

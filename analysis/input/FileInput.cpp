@@ -1,0 +1,57 @@
+#include "input/FileInput.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "container/Container.h"
+#include "container/ContainerLayers.h"
+#include "input/CardInput.h"
+#include "input/VuInput.h"
+#include "values/TachoError.h"
+
+namespace corvane::analysis {
+
+using namespace VYTachoData;
+
+namespace {
+
+std::string ErrorText(const std::string& source, const TachoError& e) {
+    return source + ": error " + std::to_string(e.Number()) + ": " + e.what();
+}
+
+// The VU decoder reports field errors once, after walking every block.
+bool OnlyFieldErrors(const TachoError& e, const Vu* vu) {
+    return e.Number() == kInvalidPropertyValue && vu && vu->Error();
+}
+
+}  // namespace
+
+void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
+    if (StartsWithLayer(data) || PayloadKindOf(data) == PayloadKind::CardFile) {
+        Container container;
+        try {
+            container.setFile(data);
+        } catch (const TachoError& e) {
+            if (!OnlyFieldErrors(e, container.Vu().get())) throw InputError(ErrorText(source, e));
+        }
+        if (container.Card()) ReadCard(*container.Card(), source, set);
+        if (container.Vu()) ReadVu(*container.Vu(), source, set);
+        return;
+    }
+    Vu vu;
+    try {
+        vu.setValue(data);
+    } catch (const TachoError& e) {
+        if (!OnlyFieldErrors(e, &vu)) throw InputError(ErrorText(source, e));
+    }
+    ReadVu(vu, source, set);
+}
+
+void ReadDownloadFile(const std::filesystem::path& file, TimelineSet& set) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputError(file.string() + ": cannot read the file");
+    const Bytes data{std::istreambuf_iterator<char>(in), {}};
+    ReadDownload(data, file.string(), set);
+}
+
+}  // namespace corvane::analysis

@@ -1,0 +1,71 @@
+#include <nlohmann/json.hpp>
+
+#include "report/Texts.h"
+#include "report/Writers.h"
+
+namespace corvane::analysis {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kActivityKeys[] = {"rest", "availability", "work", "driving", "unknown"};
+
+std::string Local(const LocalZone& zone, Time utc) {
+    const Time l = zone.ToLocal(utc);
+    return DateText(l) + "T" + ClockText(l);
+}
+
+Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view language) {
+    const DriverTimeline& t = d.timeline;
+    Json j{{"id", t.id}, {"name", t.name}, {"card", t.cardNumber}, {"cardSlot", t.cardSlot}, {"files", t.sources}};
+    const Time begin = d.days.front().utcBegin, end = d.days.back().utcEnd;
+    Json& timeline = j["timeline"] = Json::array();
+    for (const Period& p : t.periods) {
+        if (p.end <= begin || p.begin >= end) continue;
+        Json e{{"begin", Local(zone, p.begin)}, {"end", Local(zone, p.end)}, {"beginUtc", p.begin}, {"endUtc", p.end},
+               {"activity", kActivityKeys[static_cast<int>(p.activity)]}};
+        if (p.crew) e["crew"] = true;
+        if (p.manual) e["manual"] = true;
+        if (!p.vehicle.empty()) e["vehicle"] = p.vehicle;
+        timeline.push_back(std::move(e));
+    }
+    Json& days = j["days"] = Json::array();
+    for (const DaySummary& day : d.days) {
+        Json e{{"date", DateText(day.date)}};
+        for (int a = 0; a < kActivityCount; ++a) e[std::string(kActivityKeys[a]) + "Minutes"] = day.time[a] / kMinute;
+        e["distanceKm"] = day.distance;
+        e["crew"] = day.crew;
+        e["vehicles"] = day.vehicles;
+        e["startPlace"] = PlaceText(day.startPlace);
+        e["endPlace"] = PlaceText(day.endPlace);
+        days.push_back(std::move(e));
+    }
+    Json& weeks = j["weeks"] = Json::array();
+    for (const WeekTotal& w : d.checks.weeks) weeks.push_back({{"begin", DateText(w.begin)}, {"drivingMinutes", w.driving / kMinute},
+                                                     {"twoWeeksDrivingMinutes", w.fortnight / kMinute}});
+    Json& findings = j["findings"] = Json::array();
+    for (const Finding& f : d.checks.findings)
+        findings.push_back({{"rule", RuleArticle(f.rule)}, {"title", RuleTitle(f.rule, language)},
+                            {"begin", Local(zone, f.begin)}, {"end", Local(zone, f.end)},
+                            {"measured", FindingValue(f.rule, f.measured)}, {"limit", FindingValue(f.rule, f.limit)},
+                            {"class", SeriousnessCode(f.seriousness)}, {"crew", f.crew}});
+    Json& undecided = j["undecided"] = Json::array();
+    for (const Undecided& u : d.checks.undecided)
+        undecided.push_back({{"begin", Local(zone, u.begin)}, {"end", Local(zone, u.end)}, {"unknownMinutes", u.unknown / kMinute}});
+    Json& incidents = j["events"] = Json::array();
+    for (const Incident& i : t.incidents)
+        if (i.end > begin && i.begin < end)
+            incidents.push_back({{"kind", i.fault ? "fault" : "event"}, {"text", IncidentText(i, language)},
+                                 {"begin", Local(zone, i.begin)}, {"end", Local(zone, i.end)}, {"vehicle", i.vehicle}});
+    return j;
+}
+
+}  // namespace
+
+void WriteJson(const Report& report, const LocalZone& zone, std::ostream& out) {
+    Json j{{"zone", report.zone}, {"drivers", Json::array()}};
+    for (const DriverReport& d : report.drivers) j["drivers"].push_back(DriverJson(d, zone, report.language));
+    out << j.dump(2) << "\n";
+}
+
+}  // namespace corvane::analysis

@@ -1,0 +1,26 @@
+#include "report/Report.h"
+
+#include <algorithm>
+
+#include "rules/Checks.h"
+
+namespace corvane::analysis {
+
+Report BuildReport(std::vector<DriverTimeline> timelines, const LocalZone& zone, const ReportOptions& options) {
+    Report report{zone.Name(), options.language, {}};
+    for (DriverTimeline& t : timelines) {
+        DriverReport d{std::move(t), {}, {}};
+        d.days = SummariseDays(d.timeline, zone, options.from, options.to);
+        if (d.days.empty()) continue;
+        if (!d.timeline.cardSlot) d.checks = CheckDriversHours(d.timeline);
+        const Time begin = d.days.front().utcBegin, end = d.days.back().utcEnd;
+        auto outside = [&](Time b, Time e) { return e <= begin || b >= end; };
+        std::erase_if(d.checks.findings, [&](const Finding& f) { return outside(f.begin, f.end); });
+        std::erase_if(d.checks.undecided, [&](const Undecided& u) { return outside(u.begin, u.end); });
+        std::erase_if(d.checks.weeks, [&](const WeekTotal& w) { return outside(w.begin, w.begin + 7 * kDay); });
+        report.drivers.push_back(std::move(d));
+    }
+    return report;
+}
+
+}  // namespace corvane::analysis

@@ -1,0 +1,141 @@
+#include "ReportCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "input/FileInput.h"
+#include "report/Writers.h"
+
+namespace tachoreport {
+
+using namespace corvane::analysis;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tachoreport FILE... [--from DATE] [--to DATE] [--tz ZONE] [--lang en|de]\n"
+    "                   [--format text|csv|json|html] [-o OUT]\n"
+    "  FILE      driver card file, VU download or container; a folder reads every file in it\n"
+    "  --from, --to  first and last day shown (YYYY-MM-DD, local dates)\n"
+    "  --tz      time zone of the report (tzdata name), default the system's\n"
+    "  --lang    language of the report, default en\n"
+    "  --format  default text\n"
+    "  -o        output file, default standard output\n";
+
+struct Options {
+    std::vector<std::string> files;
+    ReportOptions report;
+    std::string zone;
+    ReportFormat format = ReportFormat::Text;
+    std::optional<std::string> out;
+};
+
+std::optional<ReportFormat> FormatOf(const std::string& name) {
+    if (name == "text") return ReportFormat::Text;
+    if (name == "csv") return ReportFormat::Csv;
+    if (name == "json") return ReportFormat::Json;
+    if (name == "html") return ReportFormat::Html;
+    return std::nullopt;
+}
+
+// Empty text on success, else what is wrong.
+std::string Parse(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 1 && a[0] == '-') {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            const std::string& v = args[++i];
+            if (a == "--from" || a == "--to") {
+                const auto date = ParseDate(v);
+                if (!date) return a + ": not a date (YYYY-MM-DD): " + v;
+                (a == "--from" ? o.report.from : o.report.to) = date;
+            } else if (a == "--tz") {
+                o.zone = v;
+            } else if (a == "--lang") {
+                if (v != "en" && v != "de") return "--lang must be en or de";
+                o.report.language = v;
+            } else if (a == "--format") {
+                const auto f = FormatOf(v);
+                if (!f) return "--format must be text, csv, json or html";
+                o.format = *f;
+            } else if (a == "-o") {
+                o.out = v;
+            } else {
+                return "unknown option " + a;
+            }
+        } else {
+            o.files.push_back(a);
+        }
+    }
+    if (o.files.empty()) return "no FILE given";
+    return "";
+}
+
+// The files named, folders expanded to their regular files in name order.
+std::vector<std::filesystem::path> Expand(const std::vector<std::string>& names) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& name : names) {
+        if (!std::filesystem::is_directory(name)) {
+            files.emplace_back(name);
+            continue;
+        }
+        std::vector<std::filesystem::path> inside;
+        for (const auto& e : std::filesystem::directory_iterator(name))
+            if (e.is_regular_file()) inside.push_back(e.path());
+        std::sort(inside.begin(), inside.end());
+        files.insert(files.end(), inside.begin(), inside.end());
+    }
+    return files;
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    Options o;
+    if (const std::string error = Parse(args, o); !error.empty()) {
+        std::cerr << "tachoreport: " << error << "\n" << kUsage;
+        return 2;
+    }
+    try {
+        const LocalZone zone(o.zone);
+        TimelineSet set;
+        int failed = 0;
+        std::size_t read = 0;
+        for (const auto& file : Expand(o.files)) {
+            try {
+                ReadDownloadFile(file, set);
+                ++read;
+            } catch (const InputError& e) {
+                std::cerr << "tachoreport: " << e.what() << "\n";
+                failed = 1;
+            }
+        }
+        if (read == 0) return 2;
+        const Report report = BuildReport(set.Finish(), zone, o.report);
+        if (!o.out) {
+            WriteReport(o.format, report, zone, std::cout);
+            return failed;
+        }
+        std::ofstream out(*o.out, std::ios::binary);
+        WriteReport(o.format, report, zone, out);
+        out.close();
+        if (!out) {
+            std::cerr << "tachoreport: cannot write " << *o.out << "\n";
+            return 2;
+        }
+        return failed;
+    } catch (const std::exception& e) {
+        std::cerr << "tachoreport: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+}  // namespace tachoreport

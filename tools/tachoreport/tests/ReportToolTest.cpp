@@ -1,0 +1,221 @@
+// tachoreport as a process on synthetic card files and VU downloads.
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "CardSynth.h"
+#include "ToolRun.h"
+#include "VuSynth.h"
+#include "card/Card.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace VYTachoData;
+
+const fs::path kTool = TACHOREPORT_EXE;
+
+class ReportTool : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tachoreport_" + std::to_string(::getpid()) + "_" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const Bytes& data) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        return p;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static Bytes CardFile(std::uint32_t seed = 1) {
+        tachosynth::CardSynthOptions o;
+        o.seed = seed;
+        return tachosynth::CardSynth(tachosynth::TestPki::Builtin(), o).File();
+    }
+
+    fs::path dir_;
+};
+
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') fields.back() += '"', ++i;
+        else if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+// Minutes per activity (rest, availability, work, driving, unknown) and
+// distance of each day, summed straight from the decoded activity changes.
+std::map<std::string, std::array<int, 6>> DaySums(const Bytes& file) {
+    Card card;
+    card.setValue(file);
+    std::map<std::string, std::array<int, 6>> sums;
+    for (const auto& day : *card.DriverCard()->CardDriverActivity()) {
+        auto& s = sums[day->ActivityRecordDate()->ToString("yyyy-mm-dd")];
+        const auto& changes = *day->ActivityChangeData();
+        for (int i = 1; i <= changes.Count(); ++i) {
+            const auto& c = *changes.Item(i);
+            const int from = c.TimeOfChange()->Value();
+            const int to = i < changes.Count() ? changes.Item(i + 1)->TimeOfChange()->Value() : 1440;
+            if (to <= from) continue;
+            const bool unknown = c.CardStatus()->Value() == 1 && c.DrivingStatus()->Value() == 0;
+            s[unknown ? 4 : c.CurrentActivity()->Value()] += to - from;
+        }
+        s[5] = day->ActivityDayDistance()->Value();
+    }
+    return sums;
+}
+
+TEST_F(ReportTool, CsvDaysEqualTheSumOfTheCardsActivityChanges) {
+    const Bytes file = CardFile();
+    const auto sums = DaySums(file);
+    const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", file).string(), "--tz", "UTC", "--format", "csv",
+                                               "-o", (dir_ / "out.csv").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream csv(Read(dir_ / "out.csv"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line.rfind("Card,Driver,Date,Driving,Work,Availability,Rest,Unknown,Distance", 0), 0u) << line;
+    std::size_t rows = 0;
+    while (std::getline(csv, line)) {
+        const auto f = CsvFields(line);
+        ASSERT_GE(f.size(), 9u) << line;
+        const auto it = sums.find(f[2]);
+        ASSERT_NE(it, sums.end()) << "a day the card has no record of: " << line;
+        const auto& s = it->second;
+        EXPECT_EQ(std::stoi(f[3]), s[3]) << line;  // driving
+        EXPECT_EQ(std::stoi(f[4]), s[2]) << line;  // work
+        EXPECT_EQ(std::stoi(f[5]), s[1]) << line;  // availability
+        EXPECT_EQ(std::stoi(f[6]), s[0]) << line;  // rest
+        EXPECT_EQ(std::stoi(f[7]), s[4]) << line;  // unknown
+        EXPECT_EQ(std::stoi(f[8]), s[5]) << line;  // distance
+        ++rows;
+    }
+    EXPECT_EQ(rows, sums.size());
+}
+
+TEST_F(ReportTool, DatesLimitTheDaysShown) {
+    const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", CardFile()).string(), "--tz", "UTC", "--format", "json",
+                                               "--from", "2024-03-20", "--to", "2024-03-22", "--lang", "de"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["drivers"].size(), 1u);
+    const auto& days = j["drivers"][0]["days"];
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0]["date"], "2024-03-20");
+    EXPECT_EQ(days[2]["date"], "2024-03-22");
+    for (const auto& p : j["drivers"][0]["timeline"]) EXPECT_GE(p["end"].get<std::string>(), "2024-03-20T00:00");
+}
+
+TEST_F(ReportTool, TheSameCardTwiceIsOneDriverWithEachDayOnce) {
+    const Bytes file = CardFile();
+    const auto once = tachosynth::RunTool(kTool, {Write("a.ddd", file).string(), "--tz", "UTC", "--format", "csv"});
+    Write("b.ddd", file);
+    const auto folder = tachosynth::RunTool(kTool, {dir_.string(), "--tz", "UTC", "--format", "csv"});
+    ASSERT_EQ(folder.exitCode, 0) << folder.err;
+    EXPECT_EQ(folder.out, once.out);
+}
+
+TEST_F(ReportTool, VuDownloadGivesEachCardHoldersTimeline) {
+    tachosynth::VuSynthOptions o;
+    o.days = 28;
+    const auto vu = Write("vu.ddd", tachosynth::VuSynth(tachosynth::TestPki::Builtin(), o).Download(false));
+    const auto r = tachosynth::RunTool(kTool, {vu.string(), "--tz", "Europe/Berlin", "--format", "json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["zone"], "Europe/Berlin");
+    ASSERT_FALSE(j["drivers"].empty());
+    int slots = 0;
+    for (const auto& d : j["drivers"]) {
+        if (d["cardSlot"]) {
+            // The VU records each slot all day, card or not.
+            ++slots;
+            EXPECT_EQ(d["days"].size(), 29u);  // 28 UTC days shown in Berlin time
+            for (const auto& day : d["days"]) {
+                const int known = day["drivingMinutes"].get<int>() + day["workMinutes"].get<int>() +
+                                  day["availabilityMinutes"].get<int>() + day["restMinutes"].get<int>();
+                EXPECT_EQ(known + day["unknownMinutes"].get<int>(), 1440);
+                if (day["date"] != "2024-01-01" && day["date"] != "2024-01-29") {
+                    EXPECT_EQ(known, 1440) << day["date"];
+                }
+            }
+            continue;
+        }
+        EXPECT_TRUE(d["name"] == "Mustermann, Erika" || d["name"] == "Müller, Jürgen") << d["name"];
+        // Each synthetic card goes in a minute past the hour and comes out on the next hour.
+        int known = 0;
+        for (const auto& day : d["days"])
+            known += day["drivingMinutes"].get<int>() + day["workMinutes"].get<int>() +
+                     day["availabilityMinutes"].get<int>() + day["restMinutes"].get<int>();
+        EXPECT_EQ(known, 59) << d["card"];
+    }
+    EXPECT_EQ(slots, 2);
+}
+
+TEST_F(ReportTool, HelpAndErrors) {
+    const auto help = tachosynth::RunTool(kTool, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: tachoreport FILE..."), std::string::npos);
+    EXPECT_EQ(tachosynth::RunTool(kTool, {}).exitCode, 2);
+    EXPECT_EQ(tachosynth::RunTool(kTool, {"x.ddd", "--format", "pdf"}).exitCode, 2);
+    EXPECT_EQ(tachosynth::RunTool(kTool, {"x.ddd", "--from", "2024-02-30"}).exitCode, 2);
+    EXPECT_EQ(tachosynth::RunTool(kTool, {Write("c.ddd", CardFile()).string(), "--tz", "Nowhere/City"}).exitCode, 2);
+
+    // A broken file is named; the readable ones are still reported.
+    const auto broken = Write("broken.ddd", Bytes{0x76, 0x02, 0x01});
+    const auto r = tachosynth::RunTool(kTool, {broken.string(), (dir_ / "c.ddd").string(), "--tz", "UTC"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("broken.ddd"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Müller, Jürgen"), std::string::npos);
+    EXPECT_EQ(tachosynth::RunTool(kTool, {broken.string()}).exitCode, 2);
+}
+
+// The HTML report opened by a real browser: it must render without any
+// script or network, with one chart per day.
+TEST_F(ReportTool, HtmlRendersInHeadlessChromium) {
+    const fs::path chromium = "/usr/bin/chromium";
+    if (!fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
+    const auto html = dir_ / "report.html";
+    const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", CardFile()).string(), "--tz", "Europe/Berlin", "--format",
+                                               "html", "--from", "2024-03-11", "--to", "2024-04-07", "-o", html.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> common = {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                                             "--disable-component-update", "--disable-sync", "--no-first-run",
+                                             "--user-data-dir=" + (dir_ / "profile").string()};
+    auto args = common;
+    args.insert(args.end(), {"--dump-dom", "file://" + html.string()});
+    const auto dom = tachosynth::RunTool(chromium, args);
+    ASSERT_EQ(dom.exitCode, 0) << dom.err;
+    std::size_t bars = 0;
+    for (std::size_t at = 0; (at = dom.out.find("<svg class=\"bar\"", at)) != std::string::npos; ++at) ++bars;
+    EXPECT_EQ(bars, 28u);
+    EXPECT_NE(dom.out.find("Müller, Jürgen"), std::string::npos);
+    EXPECT_EQ(dom.out.find("<script"), std::string::npos);
+
+    args = common;
+    const auto png = dir_ / "report.png";
+    args.insert(args.end(), {"--window-size=1400,1800", "--screenshot=" + png.string(), "file://" + html.string()});
+    const auto shot = tachosynth::RunTool(chromium, args);
+    ASSERT_EQ(shot.exitCode, 0) << shot.err;
+    EXPECT_GT(fs::file_size(png), 10000u);
+    if (const char* keep = std::getenv("TACHOREPORT_SCREENSHOT")) fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
