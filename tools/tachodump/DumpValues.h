@@ -8,7 +8,6 @@
 #include "values/BcdCounter.h"
 #include "values/Certificate.h"
 #include "values/Datef.h"
-#include "values/DisplayText.h"
 #include "values/ExtendedSerialNumber.h"
 #include "values/FullCardNumber.h"
 #include "values/HolderName.h"
