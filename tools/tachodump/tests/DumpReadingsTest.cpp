@@ -247,20 +247,21 @@ std::vector<Case> Cases() {
              EXPECT_FALSE(Driver(doc)["CardVehiclesUsed"].is_null());
              EXPECT_FALSE(doc["Validation"].empty());
          }},
-        {"StatusNibbleBeyondItsRangeIsShownInvalid",
+        {"CounterDigitsThatAreNotDecimalAreShownInvalid",
          FileOf([] {
-             VuSynth synth(TestPki::Builtin(), VuOptions());
-             std::vector<Bytes> blocks = synth.Blocks();
-             blocks[blocks.size() - 2][4] = 0x21;  // 14h: the first record's status, input channel 2
-             return VuSynth::Join(blocks, false);
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::VehiclesUsed) Put(d, 2 + 29, {0x0A, 0xBC});  // first record's block counter
+             });
          }),
          true, 1,
          [](const ToolResult& r) {
              const Json doc = Json::parse(r.out);
-             const Json& records = doc["Vu"]["D1D2Status"]["VuD1D2StatusData"];
-             EXPECT_EQ(records[0]["Status"]["Raw"], "21");
-             EXPECT_TRUE(records[1]["Status"]["Text"].is_string());
-             EXPECT_FALSE(doc["Vu"]["TREP15"].is_null());
+             const Json& vehicles = Driver(doc)["CardVehiclesUsed"]["CardVehicleRecords"];
+             const auto invalid = std::count_if(vehicles.begin(), vehicles.end(), [](const Json& v) {
+                 return v["VuDataBlockCounter"].is_object() && v["VuDataBlockCounter"]["Raw"] == "0ABC";
+             });
+             EXPECT_EQ(invalid, 1);
+             EXPECT_TRUE(std::any_of(vehicles.begin(), vehicles.end(), [](const Json& v) { return v["VuDataBlockCounter"].is_number(); }));
          }},
         {"ContainerSerialOfNulsIsEmpty", FileOf(ContainerWithNulSerial), true, 0,
          [](const ToolResult& r) { EXPECT_EQ(Json::parse(r.out)["VYInfo"]["Serial"], ""); }},
