@@ -128,20 +128,6 @@ std::string BytesToText(ByteView bytes) {
     return out;
 }
 
-std::string TrimmedText(ByteView bytes) {
-    // NULs go first, so blanks are trimmed across them: a run of blanks and
-    // NULs at either end is dropped, NULs inside are skipped.
-    auto blankOrNul = [](std::uint8_t c) { return c == ' ' || c == '\0'; };
-    std::size_t first = 0, last = bytes.size();
-    while (first < last && blankOrNul(bytes[first])) ++first;
-    while (last > first && blankOrNul(bytes[last - 1])) --last;
-    std::string out;
-    out.reserve(last - first);
-    for (auto c : bytes.subspan(first, last - first))
-        if (c != 0) AppendLatin1(out, c);
-    return out;
-}
-
 bool IsGerman(std::string_view language) {
     return language.size() == 2 && (language[0] == 'D' || language[0] == 'd') &&
            (language[1] == 'E' || language[1] == 'e');

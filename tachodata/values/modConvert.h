@@ -34,8 +34,6 @@ std::string Latin1ToUtf8(std::string_view latin1);
 // outside ISO-8859-1 or a malformed sequence becomes '?'.
 std::string Utf8ToLatin1(std::string_view utf8);
 std::string BytesToText(ByteView bytes);
-// TrimString of a character field, as UTF-8.
-std::string TrimmedText(ByteView bytes);
 
 // True when language selects the German texts ("DE" in any case).
 bool IsGerman(std::string_view language);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "values/DisplayText.h"
 #include "values/modConvert.h"
 
 namespace tachodump {

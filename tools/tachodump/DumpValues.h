@@ -8,7 +8,6 @@
 #include "values/BcdCounter.h"
 #include "values/Certificate.h"
 #include "values/Datef.h"
-#include "values/DisplayText.h"
 #include "values/ExtendedSerialNumber.h"
 #include "values/FullCardNumber.h"
 #include "values/HolderName.h"
@@ -30,8 +29,7 @@ struct DumpContext {
 };
 
 // The one rule for values that are checked when they are read rather than
-// when decoded (minutes of an activity change, nibbles of a status byte,
-// digits of a counter): write() reads the value, then writes it. When the
+// when decoded (minutes of an activity change, digits of a counter): write() reads the value, then writes it. When the
 // value's class refuses it with a TachoError, nothing of it has been written;
 // the field is then written as {Invalid: reason, Raw: hex of raw} instead,
 // counted in invalidFields, and the dump goes on with the next field.

@@ -197,8 +197,7 @@ void PutHistogramRecords(DumpContext& c, std::string_view name, const std::share
 
 void PutD1D2(DumpContext& c, const D1D2Status& d) {
     PutList(c, "VuD1D2StatusData", *d.VuD1D2StatusData(), [&](const VuD1D2StatusRecord& r) {
-        const std::uint8_t status = static_cast<std::uint8_t>(r.Status()->Value());
-        PutChecked(c, "Status", ByteView(&status, 1), [&] { Put(c, "Status", r.Status()); });
+        Put(c, "Status", r.Status());
         Put(c, "DateTimeOfStateChange", r.DateTimeOfStateChange());
     });
     PutSigned(c, d);

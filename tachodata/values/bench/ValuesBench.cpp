@@ -60,15 +60,20 @@ void TimeRealText(benchmark::State& state) {
 }
 BENCHMARK(TimeRealText);
 
+// A name through its code page: 1 (ISO/IEC 8859-1, ASCII letters) or 5
+// (Cyrillic letters, through iconv).
 void NameText(benchmark::State& state) {
+    const auto codePage = static_cast<std::uint8_t>(state.range(0));
     Bytes raw = Filled(36);
-    raw[0] = 1;
+    raw[0] = codePage;
+    if (codePage != 1)
+        for (std::size_t i = 1; i < 20; ++i) raw[i] = static_cast<std::uint8_t>(0xB0 + i);
     std::fill(raw.begin() + 20, raw.end(), ' ');
     Name name;
     name.setValue(raw);
     for (auto _ : state) benchmark::DoNotOptimize(name.ToString());
 }
-BENCHMARK(NameText);
+BENCHMARK(NameText)->Arg(1)->Arg(5);
 
 }  // namespace
 }  // namespace VYTachoData

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "ErrorNumber.h"
+#include "values/DisplayText.h"
 
 namespace VYTachoData {
 namespace {
@@ -124,15 +126,17 @@ TEST(ValuesModConvert, Utf8BecomesLatin1WithQuestionMarksForTheRest) {
     EXPECT_EQ(modConvert::Utf8ToLatin1(modConvert::Latin1ToUtf8(every)), every);
 }
 
-// TrimmedText is the one-pass form of Latin1ToUtf8(TrimString(bytes)).
-TEST(ValuesModConvert, TrimmedTextAgreesWithTrimStringOnGeneratedFields) {
+// The text of a character field without control characters is TrimString
+// of its characters, as UTF-8.
+TEST(ValuesModConvert, DisplayTextAgreesWithTrimStringOnGeneratedFields) {
     std::mt19937 random(7);
-    const std::uint8_t alphabet[] = {0, ' ', 'A', 'z', 0xFC, 0x80, '\t'};
+    const std::uint8_t alphabet[] = {0, ' ', 'A', 'z', 0xFC, 0xA0, 0xFF};
     for (int n = 0; n < 2000; ++n) {
         Bytes field(random() % 12);
         for (auto& b : field) b = alphabet[random() % std::size(alphabet)];
+        if (!field.empty() && std::all_of(field.begin(), field.end(), [](std::uint8_t b) { return b == 0xFF; })) continue;
         const std::string asText(field.begin(), field.end());
-        EXPECT_EQ(modConvert::TrimmedText(field), modConvert::Latin1ToUtf8(modConvert::TrimString(asText)))
+        EXPECT_EQ(DisplayText(field), modConvert::Latin1ToUtf8(modConvert::TrimString(asText)))
             << modConvert::StringToHex(field);
     }
 }

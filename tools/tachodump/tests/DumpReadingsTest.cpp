@@ -247,6 +247,22 @@ std::vector<Case> Cases() {
              EXPECT_FALSE(Driver(doc)["CardVehiclesUsed"].is_null());
              EXPECT_FALSE(doc["Validation"].empty());
          }},
+        {"CounterDigitsThatAreNotDecimalAreShownInvalid",
+         FileOf([] {
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::VehiclesUsed) Put(d, 2 + 29, {0x0A, 0xBC});  // first record's block counter
+             });
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& vehicles = Driver(doc)["CardVehiclesUsed"]["CardVehicleRecords"];
+             const auto invalid = std::count_if(vehicles.begin(), vehicles.end(), [](const Json& v) {
+                 return v["VuDataBlockCounter"].is_object() && v["VuDataBlockCounter"]["Raw"] == "0ABC";
+             });
+             EXPECT_EQ(invalid, 1);
+             EXPECT_TRUE(std::any_of(vehicles.begin(), vehicles.end(), [](const Json& v) { return v["VuDataBlockCounter"].is_number(); }));
+         }},
         {"ContainerSerialOfNulsIsEmpty", FileOf(ContainerWithNulSerial), true, 0,
          [](const ToolResult& r) { EXPECT_EQ(Json::parse(r.out)["VYInfo"]["Serial"], ""); }},
         {"CutCardListsTheCutEntryAsInvalid",
