@@ -21,7 +21,7 @@ enum class Kind : std::uint8_t {
     Time,           // TimeReal: seconds since 1970 (UTC)
     Bcd,            // binary coded decimal digits, shown as text
     Text,           // fixed-width characters (ISO-8859-1), trimmed
-    CodePagedText,  // code-page byte, then fixed-width characters
+    CodePagedText,  // code-page byte, then fixed-width characters read through it
     Hex,            // octet string, shown as hexadecimal
     Record,         // a nested record type
     Repeat,         // a fixed number of a nested record type

@@ -1,4 +1,5 @@
 #include "records/Record.h"
+#include "values/DisplayText.h"
 
 #include "records/FieldPath.h"
 
@@ -51,9 +52,9 @@ std::string Field::ToString(std::string_view language) const {
     if (!Present()) return {};
     switch (decl_->kind) {
         case Kind::Text:
-            return modConvert::TrimmedText(bytes_);
+            return DisplayText(bytes_);
         case Kind::CodePagedText:
-            return modConvert::TrimmedText(bytes_.subspan(1));
+            return DisplayText(bytes_.subspan(1), bytes_[0]);
         case Kind::Bcd:
             return BcdDigits(bytes_);
         case Kind::Hex:

@@ -1,11 +1,16 @@
 #include "DumpCommand.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 #include "DumpContainer.h"
+#include "DumpMany.h"
 #include "DumpSummary.h"
 #include "DumpVu.h"
 #include "DumpVu2.h"
@@ -22,10 +27,26 @@ using namespace VYTachoData;
 
 struct Options {
     OutputFormat format;
+    bool jsonLines = false;
     std::string testRoot;
     std::string language = "EN";
     std::uint64_t maxSize = kDefaultMaxSize;
-    std::string file;
+    std::vector<std::string> inputs;
+    unsigned jobs = std::thread::hardware_concurrency();
+};
+
+// Where one file's output goes: its document, its messages, and in batch
+// mode a "File" member naming it at the start of the document.
+struct Sink {
+    BufferedOutput& out;
+    std::ostream& err;
+    const std::string& file;
+    bool named;
+};
+
+struct Outcome {
+    int status;
+    bool invalidSignature = false;
 };
 
 bool ParseSize(const std::string& text, std::uint64_t& size) {
@@ -39,33 +60,42 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
             o.format.json = true;
         } else if (args[i] == "--compact") {
             o.format.pretty = false;
+        } else if (args[i] == "--jsonl") {
+            o.format.json = true;
+            o.format.pretty = false;
+            o.jsonLines = true;
         } else if (args[i] == "--test-root" && i + 1 < args.size()) {
             o.testRoot = args[++i];
         } else if (args[i] == "--lang" && i + 1 < args.size()) {
             o.language = args[++i];
+        } else if (args[i] == "--jobs" && i + 1 < args.size()) {
+            std::uint64_t jobs = 0;
+            if (!ParseSize(args[++i], jobs) || jobs > 1024) return false;
+            o.jobs = static_cast<unsigned>(jobs);
         } else if (args[i] == "--max-size" && i + 1 < args.size()) {
             if (!ParseSize(args[++i], o.maxSize)) return false;
-        } else if (o.file.empty() && !args[i].starts_with("--")) {
-            o.file = args[i];
+        } else if (args[i] == "-" || !args[i].starts_with("--")) {
+            o.inputs.push_back(args[i]);
         } else {
             return false;
         }
     }
-    return !o.file.empty();
+    return !o.inputs.empty();
 }
 
 // Prints the tree that walk writes, then the summary; the exit status of a
 // decoded file.
 template <class Walk>
-int Show(const Options& o, const Summary& summary, bool fieldErrors, Walk&& walk) {
-    BufferedOutput buffer(stdout);
-    const auto out = o.format.Writer(buffer);
+Outcome Show(const Options& o, const Sink& sink, const Summary& summary, bool fieldErrors, Walk&& walk) {
+    const auto out = o.format.Writer(sink.out);
+    if (sink.named) out->Text("File", sink.file);
     DumpContext c{*out, o.language};
     walk(c);
     PutSummary(*out, o.format.json, summary);
     out->Finish();
-    const int invalidFields = c.invalidFields;
-    return fieldErrors || invalidFields > 0 || !summary.AllValid() ? 1 : 0;
+    const bool invalidSignature =
+        std::any_of(summary.blocks.begin(), summary.blocks.end(), [](const BlockValidation& b) { return !b.valid; });
+    return {fieldErrors || c.invalidFields > 0 || !summary.AllValid() ? 1 : 0, invalidSignature};
 }
 
 // A test root key file holds the 144-byte key record alone (root.bin of
@@ -77,13 +107,26 @@ Bytes ReadTestRoot(const std::string& path) {
     return record;
 }
 
-int Fail(const Options& o, const TachoError& e, std::size_t offset, std::string_view where) {
-    std::cerr << "tachodump: " << o.file << ": error " << e.Number() << " at byte offset " << offset << where << ": "
-              << e.what() << "\n";
-    return 2;
+// A file that cannot be shown: the message on the error stream and, in
+// batch mode, a document of its own with the file's name and the message.
+Outcome Fail(const Options& o, const Sink& sink, const std::string& message) {
+    sink.err << "tachodump: " << sink.file << ": " << message << "\n";
+    if (sink.named) {
+        const auto out = o.format.Writer(sink.out);
+        out->Text("File", sink.file);
+        out->Text("Error", message);
+        out->Finish();
+    }
+    return {2};
 }
 
-int DumpCardOrContainer(const Options& o, const Bytes& data) {
+Outcome Fail(const Options& o, const Sink& sink, const TachoError& e, std::size_t offset, std::string_view where) {
+    return Fail(o, sink,
+                "error " + std::to_string(e.Number()) + " at byte offset " + std::to_string(offset) +
+                    std::string(where) + ": " + e.what());
+}
+
+Outcome DumpCardOrContainer(const Options& o, const Sink& sink, const Bytes& data) {
     Container container;
     try {
         container.setFile(data);
@@ -93,32 +136,90 @@ int DumpCardOrContainer(const Options& o, const Bytes& data) {
             const std::size_t offset = container.Card() ? container.Card()->LastEntryOffset()
                                        : container.Vu() ? container.Vu()->LastBlockOffset()
                                                         : 0;
-            return Fail(o, e, offset, " of the payload");
+            return Fail(o, sink, e, offset, " of the payload");
         }
     }
-    return Show(o, SummaryOf(container), container.Vu() && container.Vu()->Error(),
+    return Show(o, sink, SummaryOf(container), container.Vu() && container.Vu()->Error(),
                 [&](DumpContext& c) { DumpContainer(c, container); });
 }
 
-int DumpVuFile(const Options& o, const Bytes& data) {
+Outcome DumpVuFile(const Options& o, const Sink& sink, const Bytes& data) {
     Vu vu;
     try {
         vu.setValue(data);
     } catch (const TachoError& e) {
-        if (e.Number() != kInvalidPropertyValue) return Fail(o, e, vu.LastBlockOffset(), "");
+        if (e.Number() != kInvalidPropertyValue) return Fail(o, sink, e, vu.LastBlockOffset(), "");
     }
-    return Show(o, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
+    return Show(o, sink, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
 }
 
-int DumpVu2File(const Options& o, const Bytes& data) {
+Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
     std::unique_ptr<Gen2::VuDownload> download;
     try {
         download = std::make_unique<Gen2::VuDownload>(
             Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(data))));
     } catch (const records::RecordError& e) {
-        return Fail(o, e, e.Offset(), "");
+        return Fail(o, sink, e, e.Offset(), "");
     }
-    return Show(o, SummaryOf(*download), false, [&](DumpContext& c) { PutVu2(c.out, *download, c.language); });
+    return Show(o, sink, SummaryOf(*download), false, [&](DumpContext& c) { PutVu2(c.out, *download, c.language); });
+}
+
+Outcome DumpFile(const Options& o, const Sink& sink) {
+    try {
+        const Bytes data = ReadInput(sink.file, o.maxSize);
+        switch (KindOfFile(data)) {
+            case FileKind::Container:
+            case FileKind::CardFile: return DumpCardOrContainer(o, sink, data);
+            case FileKind::VuGen2:
+            case FileKind::VuGen2V2: return DumpVu2File(o, sink, data);
+            case FileKind::VuGen1: break;
+        }
+        return DumpVuFile(o, sink, data);
+    } catch (const std::exception& e) {
+        // InputError and anything the walk did not expect: a message, never an abort.
+        return Fail(o, sink, e.what());
+    }
+}
+
+// Several files: one document each in input order (text), a JSON array or
+// JSON lines, then a summary line; the exit status is the worst of the files.
+int DumpBatch(const Options& o, const std::vector<std::string>& files) {
+    std::size_t errors = 0, invalid = 0, written = 0;
+    int worst = 0;
+    const bool array = o.format.json && !o.jsonLines;
+    std::fputs(array ? "[" : "", stdout);
+    DumpInOrder(
+        files, o.jobs,
+        [&](const std::string& file) {
+            FileReport report;
+            BufferedOutput out;
+            std::ostringstream err;
+            const Outcome outcome = DumpFile(o, Sink{out, err, file, true});
+            report.out = out.Take();
+            report.err = err.str();
+            report.status = outcome.status;
+            report.invalidSignature = outcome.invalidSignature;
+            return report;
+        },
+        [&](const FileReport& report) {
+            std::string_view document = report.out;
+            if (array) {
+                // Each document ends with a line break: inside the array a comma takes its place.
+                if (!document.empty() && document.back() == '\n') document.remove_suffix(1);
+                if (written++ > 0) std::fputs(",", stdout);
+                if (o.format.pretty) std::fputs("\n", stdout);
+            }
+            std::fwrite(document.data(), 1, document.size(), stdout);
+            std::fputs(report.err.c_str(), stderr);
+            errors += report.status == 2 ? 1 : 0;
+            invalid += report.invalidSignature ? 1 : 0;
+            worst = std::max(worst, report.status);
+        });
+    if (array) std::fputs(o.format.pretty && written > 0 ? "\n]\n" : "]\n", stdout);
+    // The summary line goes where it cannot break a JSON document.
+    std::fprintf(o.format.json ? stderr : stdout, "Files: %zu, errors: %zu, invalid signatures: %zu\n", files.size(),
+                 errors, invalid);
+    return std::fflush(stdout) == 0 ? worst : 2;
 }
 
 }  // namespace
@@ -126,7 +227,8 @@ int DumpVu2File(const Options& o, const Bytes& data) {
 int RunDump(const std::vector<std::string>& args) {
     Options o;
     if (!Parse(args, o)) {
-        std::cerr << "usage: tachodump [--json [--compact]] [--lang LANG] [--max-size BYTES] [--test-root FILE] FILE|-\n";
+        std::cerr << "usage: tachodump [--json [--compact] | --jsonl] [--lang LANG] [--max-size BYTES] "
+                     "[--test-root FILE] [--jobs N] FILE|FOLDER|- ...\n";
         return 2;
     }
     if (!o.testRoot.empty()) {
@@ -137,21 +239,14 @@ int RunDump(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    try {
-        const Bytes data = ReadInput(o.file, o.maxSize);
-        switch (KindOfFile(data)) {
-            case FileKind::Container:
-            case FileKind::CardFile: return DumpCardOrContainer(o, data);
-            case FileKind::VuGen2:
-            case FileKind::VuGen2V2: return DumpVu2File(o, data);
-            case FileKind::VuGen1: break;
-        }
-        return DumpVuFile(o, data);
-    } catch (const std::exception& e) {
-        // InputError and anything the walk did not expect: a message, never an abort.
-        std::cerr << "tachodump: " << o.file << ": " << e.what() << "\n";
-        return 2;
+    const std::vector<std::string> files = ExpandInputs(o.inputs);
+    // One file named alone streams its document as it is written.
+    if (files.size() == 1 && o.inputs.size() == 1 && files[0] == o.inputs[0] && !o.jsonLines) {
+        BufferedOutput out(stdout);
+        const int status = DumpFile(o, Sink{out, std::cerr, files[0], false}).status;
+        return out.Flush() ? status : 2;
     }
+    return DumpBatch(o, files);
 }
 
 }  // namespace tachodump

@@ -22,7 +22,8 @@ constexpr Command kCommands[] = {
 };
 
 void Usage(std::ostream& out) {
-    out << "usage: tachodump [--json [--compact]] [--lang LANG] [--test-root FILE] FILE\n";
+    out << "usage: tachodump [--json [--compact] | --jsonl] [--lang LANG] [--max-size BYTES] [--test-root FILE]\n"
+           "                 [--jobs N] FILE|FOLDER|- ...\n";
     for (const auto& command : kCommands) out << "       tachodump " << command.usage << "\n";
 }
 
@@ -38,8 +39,11 @@ int main(int argc, char** argv) {
         Usage(std::cout);
         std::cout << "\nDecodes a VU download, card file or container and prints its object tree and a validation\n"
                      "summary, as text or as JSON (--compact: on one line). --test-root takes the test root key\n"
-                     "from a 144-byte key record file instead of the settings. Exit codes: 0 decoded with every\n"
-                     "signature valid, 1 decoded with invalid signatures or field errors, 2 not readable or decodable.\n";
+                     "from a 144-byte key record file instead of the settings. Several files or folders are decoded\n"
+                     "on all cores, one document per file in input order (a JSON array, or JSON lines with --jsonl),\n"
+                     "then a line counting files, errors and invalid signatures. Exit codes (the worst file's):\n"
+                     "0 decoded with every signature valid, 1 decoded but unsigned, with invalid signatures or\n"
+                     "field errors, 2 not readable or decodable.\n";
         return 0;
     }
     if (name == "--version") {
