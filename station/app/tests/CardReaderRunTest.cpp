@@ -84,7 +84,7 @@ void CardReaderRunTest::filesDriverCardAndEnds() {
     QVERIFY(r.Run());
     const auto files = Files(r.out);
     QCOMPARE(files.size(), std::size_t{1});
-    QVERIFY2(files[0].rfind("C_M_ller_J_rgen_", 0) == 0 && files[0].ends_with(".dlc"), files[0].c_str());
+    QVERIFY2(files[0].rfind("C_Mueller_Juergen_", 0) == 0 && files[0].ends_with(".dlc"), files[0].c_str());
     const std::string container = ReadText(r.out / files[0]);
     QCOMPARE(container.substr(246), std::string(r.card.begin(), r.card.end()));
     const auto eu = Files(r.out / "EU");
