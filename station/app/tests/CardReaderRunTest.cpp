@@ -89,7 +89,7 @@ void CardReaderRunTest::filesDriverCardAndEnds() {
     QCOMPARE(container.substr(246), std::string(r.card.begin(), r.card.end()));
     const auto eu = Files(r.out / "EU");
     QCOMPARE(eu.size(), std::size_t{1});
-    QVERIFY2(eu[0].ends_with("_J_M_ller_" + std::string(r.card.begin() + 595, r.card.begin() + 611) + ".ddd"), eu[0].c_str());
+    QVERIFY2(eu[0].ends_with("_J_Mueller_" + std::string(r.card.begin() + 595, r.card.begin() + 611) + ".ddd"), eu[0].c_str());
     QCOMPARE(ReadText(r.out / "EU" / eu[0]), std::string(r.card.begin(), r.card.end()));
     QVERIFY(Files(r.box.Root() / "tmp").empty());
     QVERIFY(r.watcher.Seen().empty());
