@@ -12,6 +12,7 @@
 #include "TrepFileReader.h"
 #include "bridge/Convert.h"
 #include "platform/paths/SafeFileName.h"
+#include "values/DisplayText.h"
 #include "vu2/VuBlocks.h"
 
 namespace corvane::handoff {
@@ -91,8 +92,11 @@ Converted ConvertCard(const Bytes& card, const RawName& raw) {
     std::string initial, surname, number;
     if (auto id = engine::CardElement(card, 0, 0x0520, 0); id && id->size() >= 137) {
         number = Text(*id, 1, 16);
-        surname = Text(*id, 66, 35);
-        initial = Text(*id, 102, 35).substr(0, 1);
+        // Names read through their code pages, so that file names can spell
+        // their letters ("Müller" as "Mueller").
+        surname = VYTachoData::DisplayText(std::span(*id).subspan(66, 35), (*id)[65]);
+        const std::string firstNames = VYTachoData::DisplayText(std::span(*id).subspan(102, 35), (*id)[101]);
+        initial = firstNames.substr(0, firstNames.empty() || static_cast<unsigned char>(firstNames[0]) < 0x80 ? 1 : 2);
     }
     out.name = "C_" + Stamp(raw.time) + "_" + initial + "_" + surname + "_" + number;
     return out;

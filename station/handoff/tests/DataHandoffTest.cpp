@@ -107,7 +107,7 @@ TEST(DataHandoff, CardThroughTheVuBecomesThePlainCardFile) {
     const Result r = Handoff("MllerAnna_0_6553F100.1", raw);
     ASSERT_GT(r.code, 0);
     EXPECT_EQ(r.download, card);
-    EXPECT_EQ(r.name.rfind("C_20231114_2213_J_M_ller_D", 0), 0u) << r.name;  // Jürgen Müller
+    EXPECT_EQ(r.name.rfind("C_20231114_2213_J_Mueller_D", 0), 0u) << r.name;  // Jürgen Müller
     VYTachoData::Container container;
     container.setFile(r.container);
     EXPECT_TRUE(container.Card());
