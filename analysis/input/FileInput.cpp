@@ -4,10 +4,12 @@
 #include <iterator>
 
 #include "container/Container.h"
-#include "container/ContainerLayers.h"
+#include "filekind/FileKind.h"
 #include "input/CardInput.h"
+#include "input/VuG2Input.h"
 #include "input/VuInput.h"
 #include "values/TachoError.h"
+#include "vu2/BlockFraming.h"
 
 namespace corvane::analysis {
 
@@ -27,7 +29,16 @@ bool OnlyFieldErrors(const TachoError& e, const Vu* vu) {
 }  // namespace
 
 void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
-    if (StartsWithLayer(data) || PayloadKindOf(data) == PayloadKind::CardFile) {
+    const FileKind kind = KindOfFile(data);
+    if (kind == FileKind::VuGen2 || kind == FileKind::VuGen2V2) {
+        try {
+            ReadVuG2(Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(data))), source, set);
+        } catch (const TachoError& e) {
+            throw InputError(ErrorText(source, e));
+        }
+        return;
+    }
+    if (kind == FileKind::Container || kind == FileKind::CardFile) {
         Container container;
         try {
             container.setFile(data);
