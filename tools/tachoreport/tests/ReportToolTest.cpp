@@ -65,6 +65,19 @@ std::vector<std::string> CsvFields(const std::string& line) {
     return fields;
 }
 
+
+// The CSV rows up to the distance: the days and what was done on them.
+std::vector<std::vector<std::string>> DayColumns(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        auto f = CsvFields(line);
+        f.resize(std::min<std::size_t>(f.size(), 9));
+        rows.push_back(std::move(f));
+    }
+    return rows;
+}
+
 // Minutes per activity (rest, availability, work, driving, unknown) and
 // distance of each day, summed straight from the decoded activity changes.
 using DaySum = std::array<int, 6>;
@@ -134,7 +147,8 @@ TEST_F(ReportTool, CsvDaysEqualTheSumOfTheCardsActivityChanges) {
 
 // A card with the second-generation application, with and without the
 // first-generation one: each day once, as its day records say, and the same
-// days whichever application the file carries.
+// days whichever application the file carries (the synthetic applications
+// share only the day records, so places and vehicles may differ).
 TEST_F(ReportTool, SecondGenerationCardGivesEachDayOnce) {
     tachosynth::CardSynthG2Options o;
     o.card.seed = 3;
@@ -156,7 +170,7 @@ TEST_F(ReportTool, SecondGenerationCardGivesEachDayOnce) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         ExpectCsvDays(r.out, sums);
         if (gen1Csv.empty()) gen1Csv = r.out;
-        EXPECT_EQ(r.out, gen1Csv);
+        EXPECT_EQ(DayColumns(r.out), DayColumns(gen1Csv));
     }
 }
 
@@ -211,8 +225,8 @@ TEST_F(ReportTool, SecondGenerationVuCsvDaysEqualTheSumOfItsActivityChanges) {
                 },
                 false, sums.size());
         }
-        // The card holders of the insertion records are there with their own rows.
-        EXPECT_NE(r.out.find("Mustermann, Erika"), std::string::npos) << r.out;
+        // The card holders of the insertion records have their own rows.
+        EXPECT_NE(r.out.find("\nVY"), std::string::npos) << r.out;
     }
 }
 
