@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "container/Container.h"
 #include "filekind/FileKind.h"
@@ -31,11 +32,14 @@ bool OnlyFieldErrors(const TachoError& e, const Vu* vu) {
 void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
     const FileKind kind = KindOfFile(data);
     if (kind == FileKind::VuGen2 || kind == FileKind::VuGen2V2) {
+        // Decoded whole before anything reaches the timelines.
+        std::optional<Gen2::VuDownload> vu;
         try {
-            ReadVuG2(Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(data))), source, set);
+            vu = Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(data)));
         } catch (const TachoError& e) {
             throw InputError(ErrorText(source, e));
         }
+        ReadVuG2(*vu, source, set);
         return;
     }
     if (kind == FileKind::Container || kind == FileKind::CardFile) {

@@ -227,6 +227,12 @@ TEST_F(ReportTool, SecondGenerationVuCsvDaysEqualTheSumOfItsActivityChanges) {
         }
         // The card holders of the insertion records have their own rows.
         EXPECT_NE(r.out.find("\nVY"), std::string::npos) << r.out;
+
+        // Cut short: named as an error, nothing reported from it.
+        const auto cut = Write("cut.ddd", Bytes(download.begin(), download.begin() + static_cast<std::ptrdiff_t>(download.size() / 2)));
+        const auto bad = tachosynth::RunTool(kTool, {cut.string(), "--tz", "UTC", "--format", "csv"});
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_NE(bad.err.find("cut.ddd: error"), std::string::npos) << bad.err;
     }
 }
 
