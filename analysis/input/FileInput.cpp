@@ -51,6 +51,7 @@ void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
         }
         if (container.Card()) ReadCard(*container.Card(), source, set);
         if (container.Vu()) ReadVu(*container.Vu(), source, set);
+        if (container.Vu2()) ReadVuG2(*container.Vu2(), source, set);
         return;
     }
     Vu vu;

@@ -15,6 +15,7 @@
 #include "Vu2Synth.h"
 #include "VuSynth.h"
 #include "card/Card.h"
+#include "container/ContainerLayers.h"
 #include "vu2/VuDownload.h"
 
 namespace {
@@ -227,6 +228,12 @@ TEST_F(ReportTool, SecondGenerationVuCsvDaysEqualTheSumOfItsActivityChanges) {
         }
         // The card holders of the insertion records have their own rows.
         EXPECT_NE(r.out.find("\nVY"), std::string::npos) << r.out;
+
+        // The same download in a container reads the same.
+        const auto wrapped = Write("vu.vy", EncryptionLayer(download));
+        const auto inContainer = tachosynth::RunTool(kTool, {wrapped.string(), "--tz", "UTC", "--format", "csv"});
+        ASSERT_EQ(inContainer.exitCode, 0) << inContainer.err;
+        EXPECT_EQ(DayColumns(inContainer.out), DayColumns(r.out));
 
         // Cut short: named as an error, nothing reported from it.
         const auto cut = Write("cut.ddd", Bytes(download.begin(), download.begin() + static_cast<std::ptrdiff_t>(download.size() / 2)));
