@@ -3,11 +3,47 @@
 #include <algorithm>
 
 #include "input/ActivityWords.h"
+#include "input/CardG2Input.h"
 #include "input/DriverIdentity.h"
 
 namespace corvane::analysis {
 
 using namespace VYTachoData;
+
+namespace {
+
+// The vehicle in use at each moment the card was inserted.
+void AssignVehicles(std::vector<Period>& periods, std::size_t from, std::vector<VehicleUse> uses) {
+    std::sort(uses.begin(), uses.end(), [](const VehicleUse& a, const VehicleUse& b) { return a.begin < b.begin; });
+    for (std::size_t i = from; i < periods.size(); ++i) {
+        Period& p = periods[i];
+        if (p.activity == Activity::Unknown || p.manual) continue;
+        auto it = std::upper_bound(uses.begin(), uses.end(), p.begin,
+                                   [](Time t, const VehicleUse& v) { return t < v.begin; });
+        if (it == uses.begin()) continue;
+        --it;
+        if (it->end < it->begin || p.begin < it->end) p.vehicle = it->registration;
+    }
+}
+
+}  // namespace
+
+void AddCardDays(const CardDriverActivity* activity, std::vector<VehicleUse> uses, const std::string& source,
+                 DriverTimeline& t) {
+    const std::size_t first = t.periods.size();
+    std::vector<std::uint16_t> words;
+    if (activity)
+        for (const auto& day : *activity) {
+            const Time midnight = SecondsOf(*day->ActivityRecordDate());
+            words.clear();
+            for (const auto& change : *day->ActivityChangeData()) words.push_back(static_cast<std::uint16_t>(change->Value()));
+            AppendDayPeriods(midnight, words, t.periods);
+            t.distances.push_back({midnight + kDay / 2, day->ActivityDayDistance()->Value(), true});
+        }
+    t.sources.push_back(source);
+    t.vehicles.insert(t.vehicles.end(), uses.begin(), uses.end());
+    AssignVehicles(t.periods, first, std::move(uses));
+}
 
 namespace {
 
@@ -27,41 +63,9 @@ std::vector<VehicleUse> ReadVehicles(const CardVehiclesUsed& list) {
     return out;
 }
 
-// The vehicle in use at each moment the card was inserted.
-void AssignVehicles(std::vector<Period>& periods, std::size_t from, std::vector<VehicleUse> uses) {
-    std::sort(uses.begin(), uses.end(), [](const VehicleUse& a, const VehicleUse& b) { return a.begin < b.begin; });
-    for (std::size_t i = from; i < periods.size(); ++i) {
-        Period& p = periods[i];
-        if (p.activity == Activity::Unknown || p.manual) continue;
-        auto it = std::upper_bound(uses.begin(), uses.end(), p.begin,
-                                   [](Time t, const VehicleUse& v) { return t < v.begin; });
-        if (it == uses.begin()) continue;
-        --it;
-        if (it->end < it->begin || p.begin < it->end) p.vehicle = it->registration;
-    }
-}
-
-void ReadActivity(const CardDriverActivity& activity, const std::string& source, DriverTimeline& t) {
-    std::vector<std::uint16_t> words;
-    for (const auto& day : activity) {
-        const Time midnight = SecondsOf(*day->ActivityRecordDate());
-        words.clear();
-        for (const auto& change : *day->ActivityChangeData()) words.push_back(static_cast<std::uint16_t>(change->Value()));
-        AppendDayPeriods(midnight, words, t.periods);
-        t.distances.push_back({midnight + kDay / 2, day->ActivityDayDistance()->Value(), true});
-    }
-    t.sources.push_back(source);
-}
-
 void ReadActivityCard(const ActivityCard& card, const std::string& source, DriverTimeline& t) {
-    const std::size_t first = t.periods.size();
-    if (card.CardDriverActivity()) ReadActivity(*card.CardDriverActivity(), source, t);
-    std::vector<VehicleUse> uses;
-    if (card.CardVehiclesUsed()) {
-        uses = ReadVehicles(*card.CardVehiclesUsed());
-        t.vehicles.insert(t.vehicles.end(), uses.begin(), uses.end());
-    }
-    AssignVehicles(t.periods, first, std::move(uses));
+    AddCardDays(card.CardDriverActivity().get(),
+                card.CardVehiclesUsed() ? ReadVehicles(*card.CardVehiclesUsed()) : std::vector<VehicleUse>{}, source, t);
     if (card.CardPlaceDailyWorkPeriod())
         for (const auto& r : *card.CardPlaceDailyWorkPeriod())
             t.places.push_back({SecondsOf(*r->EntryTime()), r->EntryTypeDailyWorkPeriod()->Value() % 2 == 0,
@@ -88,6 +92,9 @@ void ReadActivityCard(const ActivityCard& card, const std::string& source, Drive
 }  // namespace
 
 void ReadCard(const Card& card, const std::string& source, TimelineSet& set) {
+    // Both applications record the same days; the second generation's keeps
+    // more vehicles, places and conditions, so it alone is read.
+    if (card.TachographG2() && ReadCardG2(*card.TachographG2(), source, set)) return;
     if (auto driver = card.DriverCard(); driver && driver->DriverCardIdentification()) {
         const auto& id = *driver->DriverCardIdentification();
         const std::string number = id.CardIdentification()->CardNumber()->ToString();

@@ -10,9 +10,12 @@ std::string DriverKey(const VYTachoData::FullCardNumber& card) {
     return DriverKey(card.CardIssuingMemberState()->Value(), card.ToString());
 }
 
+std::string HolderNameText(const std::string& surname, const std::string& firstNames) {
+    return firstNames.empty() ? surname : surname + ", " + firstNames;
+}
+
 std::string HolderNameText(const VYTachoData::HolderName& name) {
-    std::string surname = name.HolderSurename()->ToString(), first = name.HolderFirstNames()->ToString();
-    return first.empty() ? surname : surname + ", " + first;
+    return HolderNameText(name.HolderSurename()->ToString(), name.HolderFirstNames()->ToString());
 }
 
 }  // namespace corvane::analysis

@@ -14,6 +14,7 @@ std::string DriverKey(int nation, const std::string& cardNumber);
 std::string DriverKey(const VYTachoData::FullCardNumber& card);
 // "Surname, First names"; the surname alone when there are no first names.
 std::string HolderNameText(const VYTachoData::HolderName& name);
+std::string HolderNameText(const std::string& surname, const std::string& firstNames);
 
 // A TimeReal-like value read as the unsigned seconds it stores.
 template <class T>

@@ -2,12 +2,15 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "container/Container.h"
-#include "container/ContainerLayers.h"
+#include "filekind/FileKind.h"
 #include "input/CardInput.h"
+#include "input/VuG2Input.h"
 #include "input/VuInput.h"
 #include "values/TachoError.h"
+#include "vu2/BlockFraming.h"
 
 namespace corvane::analysis {
 
@@ -27,7 +30,19 @@ bool OnlyFieldErrors(const TachoError& e, const Vu* vu) {
 }  // namespace
 
 void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
-    if (StartsWithLayer(data) || PayloadKindOf(data) == PayloadKind::CardFile) {
+    const FileKind kind = KindOfFile(data);
+    if (kind == FileKind::VuGen2 || kind == FileKind::VuGen2V2) {
+        // Decoded whole before anything reaches the timelines.
+        std::optional<Gen2::VuDownload> vu;
+        try {
+            vu = Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(data)));
+        } catch (const TachoError& e) {
+            throw InputError(ErrorText(source, e));
+        }
+        ReadVuG2(*vu, source, set);
+        return;
+    }
+    if (kind == FileKind::Container || kind == FileKind::CardFile) {
         Container container;
         try {
             container.setFile(data);
@@ -36,6 +51,7 @@ void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
         }
         if (container.Card()) ReadCard(*container.Card(), source, set);
         if (container.Vu()) ReadVu(*container.Vu(), source, set);
+        if (container.Vu2()) ReadVuG2(*container.Vu2(), source, set);
         return;
     }
     Vu vu;

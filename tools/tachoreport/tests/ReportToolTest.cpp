@@ -3,15 +3,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "CardSynth.h"
+#include "CardSynthG2.h"
 #include "ToolRun.h"
+#include "Vu2Synth.h"
 #include "VuSynth.h"
 #include "card/Card.h"
+#include "container/ContainerLayers.h"
+#include "vu2/VuDownload.h"
 
 namespace {
 
@@ -61,13 +66,25 @@ std::vector<std::string> CsvFields(const std::string& line) {
     return fields;
 }
 
+
+// The CSV rows up to the distance: the days and what was done on them.
+std::vector<std::vector<std::string>> DayColumns(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        auto f = CsvFields(line);
+        f.resize(std::min<std::size_t>(f.size(), 9));
+        rows.push_back(std::move(f));
+    }
+    return rows;
+}
+
 // Minutes per activity (rest, availability, work, driving, unknown) and
 // distance of each day, summed straight from the decoded activity changes.
-std::map<std::string, std::array<int, 6>> DaySums(const Bytes& file) {
-    Card card;
-    card.setValue(file);
-    std::map<std::string, std::array<int, 6>> sums;
-    for (const auto& day : *card.DriverCard()->CardDriverActivity()) {
+using DaySum = std::array<int, 6>;
+std::map<std::string, DaySum> DaySums(const CardDriverActivity& activity) {
+    std::map<std::string, DaySum> sums;
+    for (const auto& day : activity) {
         auto& s = sums[day->ActivityRecordDate()->ToString("yyyy-mm-dd")];
         const auto& changes = *day->ActivityChangeData();
         for (int i = 1; i <= changes.Count(); ++i) {
@@ -83,32 +100,147 @@ std::map<std::string, std::array<int, 6>> DaySums(const Bytes& file) {
     return sums;
 }
 
-TEST_F(ReportTool, CsvDaysEqualTheSumOfTheCardsActivityChanges) {
-    const Bytes file = CardFile();
-    const auto sums = DaySums(file);
-    const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", file).string(), "--tz", "UTC", "--format", "csv",
-                                               "-o", (dir_ / "out.csv").string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::istringstream csv(Read(dir_ / "out.csv"));
+std::map<std::string, DaySum> DaySums(const Bytes& file) {
+    Card card;
+    card.setValue(file);
+    return DaySums(*card.DriverCard()->CardDriverActivity());
+}
+
+// Every row of the CSV (of the rows whose driver column `rows` accepts) has
+// the day's sums; distances are compared where withDistance.
+template <class Accept>
+void ExpectCsvDays(const std::string& csvText, const std::map<std::string, DaySum>& sums, Accept&& rows,
+                   bool withDistance, std::size_t expectedRows) {
+    std::istringstream csv(csvText);
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line.rfind("Card,Driver,Date,Driving,Work,Availability,Rest,Unknown,Distance", 0), 0u) << line;
-    std::size_t rows = 0;
+    std::size_t n = 0;
     while (std::getline(csv, line)) {
         const auto f = CsvFields(line);
         ASSERT_GE(f.size(), 9u) << line;
+        if (!rows(f[1])) continue;
         const auto it = sums.find(f[2]);
-        ASSERT_NE(it, sums.end()) << "a day the card has no record of: " << line;
+        ASSERT_NE(it, sums.end()) << "a day the file has no record of: " << line;
         const auto& s = it->second;
         EXPECT_EQ(std::stoi(f[3]), s[3]) << line;  // driving
         EXPECT_EQ(std::stoi(f[4]), s[2]) << line;  // work
         EXPECT_EQ(std::stoi(f[5]), s[1]) << line;  // availability
         EXPECT_EQ(std::stoi(f[6]), s[0]) << line;  // rest
         EXPECT_EQ(std::stoi(f[7]), s[4]) << line;  // unknown
-        EXPECT_EQ(std::stoi(f[8]), s[5]) << line;  // distance
-        ++rows;
+        if (withDistance) EXPECT_EQ(std::stoi(f[8]), s[5]) << line;
+        ++n;
     }
-    EXPECT_EQ(rows, sums.size());
+    EXPECT_EQ(n, expectedRows);
+}
+
+void ExpectCsvDays(const std::string& csvText, const std::map<std::string, DaySum>& sums) {
+    ExpectCsvDays(csvText, sums, [](const std::string&) { return true; }, true, sums.size());
+}
+
+TEST_F(ReportTool, CsvDaysEqualTheSumOfTheCardsActivityChanges) {
+    const Bytes file = CardFile();
+    const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", file).string(), "--tz", "UTC", "--format", "csv",
+                                               "-o", (dir_ / "out.csv").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ExpectCsvDays(Read(dir_ / "out.csv"), DaySums(file));
+}
+
+// A card with the second-generation application, with and without the
+// first-generation one: each day once, as its day records say, and the same
+// days whichever application the file carries (the synthetic applications
+// share only the day records, so places and vehicles may differ).
+TEST_F(ReportTool, SecondGenerationCardGivesEachDayOnce) {
+    tachosynth::CardSynthG2Options o;
+    o.card.seed = 3;
+    const tachosynth::CardSynthG2 both(tachosynth::TestPki::Builtin(), tachosynth::EccTestPki::Builtin(), o);
+    o.firstGeneration = false;
+    const tachosynth::CardSynthG2 g2only(tachosynth::TestPki::Builtin(), tachosynth::EccTestPki::Builtin(), o);
+
+    Card card;
+    card.setValue(g2only.File());
+    ASSERT_TRUE(card.TachographG2() && card.TachographG2()->CardDriverActivity());
+    const auto sums = DaySums(*card.TachographG2()->CardDriverActivity());
+    ASSERT_FALSE(sums.empty());
+
+    std::string gen1Csv;
+    for (const auto& [name, file] : {std::pair<std::string, Bytes>{"gen1.ddd", both.FirstGeneration().File()},
+                                     {"both.ddd", both.File()}, {"g2only.ddd", g2only.File()}}) {
+        SCOPED_TRACE(name);
+        const auto r = tachosynth::RunTool(kTool, {Write(name, file).string(), "--tz", "UTC", "--format", "csv"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ExpectCsvDays(r.out, sums);
+        if (gen1Csv.empty()) gen1Csv = r.out;
+        EXPECT_EQ(DayColumns(r.out), DayColumns(gen1Csv));
+    }
+}
+
+// Per card slot of a second-generation VU (both versions): the minutes of
+// each day from its activity changes; before the first change of a day the
+// slot keeps its last activity of the day before.
+std::map<std::string, DaySum> SlotDaySums(const Bytes& download, int slot) {
+    const auto vu = Gen2::VuDownload::Decode(std::make_shared<const Bytes>(download));
+    std::map<std::string, DaySum> sums;
+    std::optional<int> carry;
+    for (const auto& block : vu.Blocks()) {
+        if ((block.Trep() & 0x0F) != 2) continue;
+        std::string date;
+        std::vector<std::pair<int, int>> changes;  // minute, activity
+        for (const auto& array : block.Arrays())
+            for (std::size_t i = 0; i < array.NoOfRecords(); ++i) {
+                const auto r = array[i];
+                if (array.RecordType() == Gen2::kDateOfDayDownloaded) date = r["dateOfDayDownloaded"].ToString().substr(0, 10);
+                if (array.RecordType() == Gen2::kActivityChangeInfo && r["slot"].Value() == slot)
+                    changes.emplace_back(static_cast<int>(r["time"].Value()), static_cast<int>(r["activity"].Value()));
+            }
+        auto& s = sums[date];
+        int minute = 0;
+        std::optional<int> activity = carry;
+        for (const auto& [at, next] : changes) {
+            if (at > minute) s[activity ? *activity : 4] += std::min(at, 1440) - minute;
+            minute = std::max(minute, std::min(at, 1440));
+            activity = next;
+        }
+        s[activity ? *activity : 4] += 1440 - minute;
+        carry = activity;
+    }
+    return sums;
+}
+
+TEST_F(ReportTool, SecondGenerationVuCsvDaysEqualTheSumOfItsActivityChanges) {
+    tachosynth::VuSynthOptions o;
+    o.days = 7;
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        const Bytes download = tachosynth::Vu2Synth(tachosynth::EccTestPki::Builtin(), o, version).Download();
+        const auto file = Write("vu" + std::to_string(version) + ".ddd", download);
+        const auto r = tachosynth::RunTool(kTool, {file.string(), "--tz", "UTC", "--format", "csv"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const int slot : {0, 1}) {
+            const std::string suffix = slot == 0 ? " (1)" : " (2)";
+            const auto sums = SlotDaySums(download, slot);
+            ExpectCsvDays(
+                r.out, sums,
+                [&](const std::string& driver) {
+                    return driver.size() > suffix.size() && driver.ends_with(suffix);
+                },
+                false, sums.size());
+        }
+        // The card holders of the insertion records have their own rows.
+        EXPECT_NE(r.out.find("\nVY"), std::string::npos) << r.out;
+
+        // The same download in a container reads the same.
+        const auto wrapped = Write("vu.vy", EncryptionLayer(download));
+        const auto inContainer = tachosynth::RunTool(kTool, {wrapped.string(), "--tz", "UTC", "--format", "csv"});
+        ASSERT_EQ(inContainer.exitCode, 0) << inContainer.err;
+        EXPECT_EQ(DayColumns(inContainer.out), DayColumns(r.out));
+
+        // Cut short: named as an error, nothing reported from it.
+        const auto cut = Write("cut.ddd", Bytes(download.begin(), download.begin() + static_cast<std::ptrdiff_t>(download.size() / 2)));
+        const auto bad = tachosynth::RunTool(kTool, {cut.string(), "--tz", "UTC", "--format", "csv"});
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_NE(bad.err.find("cut.ddd: error"), std::string::npos) << bad.err;
+    }
 }
 
 TEST_F(ReportTool, DatesLimitTheDaysShown) {
