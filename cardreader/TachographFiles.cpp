@@ -74,6 +74,8 @@ constexpr auto kTachographG2 = Join(
         EfSpec{0x0528, "Border_Crossings", true, D | W, true},
         EfSpec{0x0529, "Load_Unload_Operations", true, D | W, true},
         EfSpec{0x0530, "Load_Type_Entries", true, D | W, true},
+        EfSpec{0x0531, "Calibration_Add_Data", true, W, true},
+        EfSpec{0x0540, "VU_Configuration", true, All, true},
     },
     kActivityOfOthers);
 

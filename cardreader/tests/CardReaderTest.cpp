@@ -5,12 +5,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <tuple>
 
 #include "CardDownload.h"
 #include "CardError.h"
 #include "CardInReader.h"
 #include "CardSynth.h"
+#include "CardSynthG2.h"
 #include "TestPkiEcc.h"
+#include "TestRegistry.h"
+#include "ToolRun.h"
+#include "card/CardEntry.h"
 #include "crypt/EccCertificate.h"
 #include "crypt/EccPublicKey.h"
 #include "container/ContainerLayers.h"
@@ -137,6 +143,63 @@ TEST_F(CardReaderTest, ReadsSecondGenerationApplication) {
     }
     EXPECT_EQ(next, g2.size());
     EXPECT_EQ(signatures, 14u);  // all but the two certificates
+}
+
+// A generated second-generation driver card through the program: both
+// applications come back as generated (the card's ECDSA signatures are made
+// afresh, so only they differ), and tachodump finds every signature of
+// both generations valid under the test roots.
+TEST_F(CardReaderTest, GeneratedSecondGenerationCardReadsBackWithValidSignatures) {
+    tachosynth::CardSynthG2Options o;
+    o.card.kind = CardKind::Driver;
+    const Bytes generated =
+        tachosynth::CardSynthG2(tachosynth::TestPki::Builtin(), tachosynth::EccTestPki::Builtin(), o).File();
+    const fs::path path = root_ / "gen2.card";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(generated.data()), static_cast<std::streamsize>(generated.size()));
+    CardInReader card(path);
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "out").string()});
+    ASSERT_EQ(code, 0) << errors;
+    const auto files = FilesIn(root_ / "out");
+    ASSERT_EQ(files.size(), 1u);
+
+    // Every entry but the second generation's signatures, as (fid, type, content).
+    const auto entries = [](const Bytes& file, std::size_t& g2Signatures) {
+        std::vector<std::tuple<std::uint16_t, std::uint8_t, Bytes>> kept;
+        VYTachoData::ForEachCardEntry(file, [&](const VYTachoData::CardEntry& e) {
+            if (e.type == 3) ++g2Signatures;
+            else kept.emplace_back(e.fid, e.type, Bytes(e.content.begin(), e.content.end()));
+        });
+        return kept;
+    };
+    std::size_t generatedSignatures = 0, readSignatures = 0;
+    const auto expected = entries(generated, generatedSignatures);
+    const auto read = entries(ReadBytes(files[0]), readSignatures);
+    const auto names = [](const auto& list) {
+        std::ostringstream text;
+        for (const auto& [fid, type, data] : list) text << std::hex << fid << "/" << int(type) << " ";
+        return text.str();
+    };
+    ASSERT_EQ(read.size(), expected.size()) << names(read) << "\n" << names(expected);
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], expected[i]) << "entry " << i << " fid " << std::hex << std::get<0>(expected[i]);
+    EXPECT_GT(generatedSignatures, 0u);
+    EXPECT_EQ(readSignatures, generatedSignatures);
+
+    const tachosynth::ScopedTestRegistry registry;
+    const auto dump = tachosynth::RunTool(TACHODUMP_EXE, {files[0].string()});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    const std::size_t validation = dump.out.find("Validation:\n");
+    ASSERT_NE(validation, std::string::npos) << dump.out;
+    std::istringstream lines(dump.out.substr(validation));
+    std::size_t first = 0, second = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  ")) continue;
+        EXPECT_TRUE(line.ends_with(": valid test")) << line;
+        (line.find("TachographG2.") != std::string::npos ? second : first)++;
+    }
+    EXPECT_GT(first, 0u);
+    EXPECT_GT(second, first);
 }
 
 // The download notes itself on the card: a driver card's LastCardDownload

@@ -1,6 +1,7 @@
 #pragma once
 // How a VU download run ended, as one exit code for corvane-download and
-// for the station's unattended runs, and the names of missing blocks.
+// for the station's unattended runs (card reading too), and the names of
+// missing blocks.
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,7 @@ enum ExitCode : int {
     kExitNoPort = 3,            // no port to download through
     kExitVuSilent = 4,          // the VU did not answer: nothing fetched
     kExitFilesNotWritten = 5,   // fetched data could not be written
+    kExitCardNotRead = 6,       // the card could not be read (station /W:1)
     kExitUsage = 64,            // bad command line
     kExitInterrupted = 130,     // stopped by the user or a signal
 };

@@ -15,6 +15,7 @@
 #include "files/CSystem.h"
 #include "log/CWLog.h"
 #include "files/ReportOpener.h"
+#include "RunOutcome.h"
 #include "runs/CardReadingRun.h"
 #include "runs/VuDownloadRun.h"
 #include "settings/CSettings.h"
@@ -294,10 +295,12 @@ void CGKDLDlg::VuDownloadCommand() { vuRun_->Command(); }
 
 void CGKDLDlg::CardReadingRun() {
     cardRunActive_ = true;
-    const bool filed = RunCardReading(*this);
+    const int code = RunCardReading(*this);
     cardRunActive_ = false;
-    if (command_.automaticMode == 1 && filed) {
+    if (command_.automaticMode == 1 && code == engine::kExitAllFiled) {
         accept();
+    } else if (command_.automaticMode == 1) {
+        EndProgram(code);
     } else if (!isVisible()) {
         show();
     }

@@ -16,11 +16,14 @@
 #include "platform/paths/PathParts.h"
 #include "platform/process/Process.h"
 #include "platform/registry/RegistryStore.h"
+#include "RunOutcome.h"
 #include "runs/CardData.h"
 #include "settings/CSettings.h"
 
 namespace corvane::app {
 namespace {
+
+using engine::kExitCardNotRead;
 
 namespace fs = std::filesystem;
 
@@ -109,14 +112,11 @@ std::string CardTarget(const std::string& given, const std::string& out) {
 
 }  // namespace
 
-int StartAndWait(const std::vector<std::string>& argv, QWidget* parent) {
+int StartAndWait(const std::vector<std::string>& argv, CGKDLDlg& dialog) {
     auto process = platform::Process::Start(argv);
     if (!process.Started()) {
-        QMessageBox box(QMessageBox::NoIcon, QString(),
-                        QStringLiteral("Fehler beim Starten des Programmes \r\n%1\r\naufgetreten.")
-                            .arg(QString::fromStdString(argv.front())),
-                        QMessageBox::Ok, parent);
-        box.exec();
+        dialog.Notify(QString(), QStringLiteral("Fehler beim Starten des Programmes \r\n%1\r\naufgetreten.")
+                                     .arg(QString::fromStdString(argv.front())));
         return 0;
     }
     const auto result = process.Wait();
@@ -135,7 +135,7 @@ void MoveDownloadFiles(const std::string& folder, const std::string& target) {
     }
 }
 
-bool RunCardReading(CGKDLDlg& dialog) {
+int RunCardReading(CGKDLDlg& dialog) {
     dialog.ClearOutput();
     dialog.SetRunKind(1);
     CSettings& settings = dialog.Settings();
@@ -146,10 +146,9 @@ bool RunCardReading(CGKDLDlg& dialog) {
     const PrivateFolder temp;
     const std::string cardData = temp.Path() + "CARDDownload.tmp";
     const std::string packagerInput = out + "CardDownload.temp";
-    bool filed = false;
-    [&] {
+    const int code = [&] {
         const auto exe = CardReaderExe();
-        if (!exe || temp.Path().empty()) return;
+        if (!exe || temp.Path().empty()) return int(kExitCardNotRead);
         Remove(cardData);
         // The output folder goes without its trailing "/"; 3 asks for download files.
         const std::string outArg = out.size() > 1 ? out.substr(0, out.size() - 1) : out;
@@ -158,24 +157,35 @@ bool RunCardReading(CGKDLDlg& dialog) {
         auto reader = platform::Process::Start(
             {*exe, "/L:5", settings.OutputType() == "DDD" ? "/S:3" : "/S:1", "/F:" + outArg}, options);
         if (exe->empty() || !reader.Started()) {
-            QMessageBox::critical(&dialog, QStringLiteral("Fehler"), QStringLiteral("NoCardReaderExe"));
-            return;
+            if (dialog.Unattended())
+                dialog.Report({QStringLiteral("NoCardReaderExe")});
+            else
+                QMessageBox::critical(&dialog, QStringLiteral("Fehler"), QStringLiteral("NoCardReaderExe"));
+            return int(kExitCardNotRead);
         }
         const auto ended = reader.Wait();
         if (ended.outcome == platform::ProcessResult::Outcome::Exited && SignedExitCode(ended.exitCode) < 0) {
+            const auto lines = CardReaderError(SignedExitCode(ended.exitCode));
             dialog.ClearOutput();
-            for (const QString& line : CardReaderError(SignedExitCode(ended.exitCode))) dialog.AppendOutputLine(line);
+            for (const QString& line : lines) dialog.AppendOutputLine(line);
+            if (dialog.Unattended()) dialog.Report(lines);
+            return int(kExitCardNotRead);
         }
-        if (out.empty()) return;  // no output folder: nothing can be filed
+        if (out.empty()) return int(engine::kExitFilesNotWritten);  // no output folder: nothing can be filed
         const std::string eu = out + "EU/";
         platform::CreateFolderPath(eu);
         MoveDownloadFiles(out, eu);
         std::error_code ec;
-        if (!fs::exists(cardData, ec)) return;
+        if (!fs::exists(cardData, ec)) {
+            const std::vector<QString> lines = {QStringLiteral("Fehler beim lesen der Karte.")};
+            if (dialog.Unattended()) dialog.Report(lines);
+            return int(kExitCardNotRead);
+        }
 
         std::string message;
+        int copied = 0;
         if (!target.empty()) {
-            CheckedFileCopy(cardData, target, message);
+            copied = CheckedFileCopy(cardData, target, message);
         } else {
             const std::time_t now = std::time(nullptr);
             std::tm local{};
@@ -187,14 +197,21 @@ bool RunCardReading(CGKDLDlg& dialog) {
             if (encrypted || names.surname.empty() || names.firstNames.empty()) {
                 Remove(packagerInput);
                 CheckedFileCopy(cardData, packagerInput, message);
-                if (StartAndWait({InstalledProgram("CardPackager"), "/F=" + packagerInput}, &dialog) != 1)
-                    QMessageBox::information(&dialog, QStringLiteral("INFO"), QStringLiteral("Fehler beim lesen der Karte."));
-                return;
+                if (StartAndWait({InstalledProgram("CardPackager"), "/F=" + packagerInput}, dialog) == 1)
+                    return int(engine::kExitAllFiled);
+                dialog.Notify(QStringLiteral("INFO"), QStringLiteral("Fehler beim lesen der Karte."));
+                return int(engine::kExitFilesNotWritten);
             }
-            CheckedFileCopy(cardData, ContainerFileName(out, names, local), message);
+            copied = CheckedFileCopy(cardData, ContainerFileName(out, names, local), message);
         }
         Remove(cardData);
-        filed = true;
+        if (copied > 0) return int(engine::kExitAllFiled);
+        // The card was read, its container could not be written.
+        std::vector<QString> lines;
+        for (const auto& piece : SplitText(message, "\r\n")) lines.push_back(QString::fromStdString(piece));
+        for (const QString& line : lines) dialog.AppendOutputLine(line);
+        if (dialog.Unattended()) dialog.Report(lines);
+        return int(engine::kExitFilesNotWritten);
     }();
 
     dialog.SetRunButtonsEnabled(true);
@@ -208,7 +225,7 @@ bool RunCardReading(CGKDLDlg& dialog) {
             dialog.AppendOutputLine(QString::fromStdString(line));
         Remove(report);
     }
-    return filed;
+    return code;
 }
 
 }  // namespace corvane::app

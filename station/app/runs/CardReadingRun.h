@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace corvane::app {
 
 class CGKDLDlg;
 
-// Returns whether the card data was filed.
-bool RunCardReading(CGKDLDlg& dialog);
+// Returns how the run ended as a program exit code: kExitAllFiled when the
+// card data was filed, kExitCardNotRead, kExitFilesNotWritten. Unattended,
+// its messages go to standard error and the log instead of message boxes.
+int RunCardReading(CGKDLDlg& dialog);
 
 // Starts argv and waits for it; the program's exit code, or 0 when it could
-// not be started (then a message box names the program).
-int StartAndWait(const std::vector<std::string>& argv, QWidget* parent);
+// not be started (then the dialog's notice names the program).
+int StartAndWait(const std::vector<std::string>& argv, CGKDLDlg& dialog);
 
 // Moves every "*.ddd" file (any case) of `folder` into `target`, replacing
 // files of the same name.

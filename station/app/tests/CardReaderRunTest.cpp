@@ -7,6 +7,7 @@
 #include "CardInReader.h"
 #include "CardSynth.h"
 #include "dialog/CGKDLDlg.h"
+#include "platform/process/Process.h"
 
 using namespace corvane::app;
 using namespace corvane::app::test;
@@ -43,17 +44,18 @@ struct ReaderRun {
         WriteText(cardFile, std::string(card.begin(), card.end()));
     }
     ~ReaderRun() { qunsetenv("TMPDIR"); }
-    // The run in a dialog opened with /W:1; whether the program ends (filed).
-    bool Run() {
+    // The run in a dialog opened with /W:1: the program's exit code, or -1
+    // when the run did not end the program.
+    int Run() {
         CGKDLDlg dialog(clock, NoHandoff);
         dialog.SetArgumentText("/W:1");
         dialog.OnInitDialog();
-        bool ended = false;
-        QObject::connect(&dialog, &QDialog::finished, [&] { ended = dialog.result() == QDialog::Accepted; });
+        std::optional<int> code;
+        QObject::connect(&dialog, &QDialog::finished, [&] { code = std::max(dialog.ProgramExitCode(), 0); });
         QTest::qWait(1);
-        if (!QTest::qWaitFor([&] { return dialog.isVisible() || ended; }, 60000)) qWarning("the run did not end");
+        if (!QTest::qWaitFor([&] { return dialog.isVisible() || code; }, 60000)) qWarning("the run did not end");
         lines = dialog.OutputLines();
-        return ended;
+        return code.value_or(-1);
     }
 
     Sandbox box;
@@ -74,6 +76,8 @@ private slots:
     }
     void filesDriverCardAndEnds();
     void cardPulledOutFilesNothing();
+    void unattendedProgramEndsWithItsExitCode_data();
+    void unattendedProgramEndsWithItsExitCode();
 };
 
 // The holder's names at offset 906 name the container; the download file
@@ -81,7 +85,7 @@ private slots:
 void CardReaderRunTest::filesDriverCardAndEnds() {
     ReaderRun r(tachosynth::CardKind::Driver);
     cardreader::test::CardInReader card(r.cardFile);
-    QVERIFY(r.Run());
+    QCOMPARE(r.Run(), 0);
     const auto files = Files(r.out);
     QCOMPARE(files.size(), std::size_t{1});
     QVERIFY2(files[0].rfind("C_Mueller_Juergen_", 0) == 0 && files[0].ends_with(".dlc"), files[0].c_str());
@@ -98,11 +102,47 @@ void CardReaderRunTest::filesDriverCardAndEnds() {
 void CardReaderRunTest::cardPulledOutFilesNothing() {
     ReaderRun r(tachosynth::CardKind::Driver);
     cardreader::test::CardInReader card(r.cardFile, {"--remove-after", "60"});
-    QVERIFY(!r.Run());
+    QCOMPARE(r.Run(), 6);
+    QVERIFY(r.watcher.Seen().empty());
     QCOMPARE(r.lines, (QStringList{"Fehler beim lesen der Karte.", "", "Die Karte wurde vorzeitig entzogen",
                                    "oder der Kontakt zur Karte ging verloren."}));
     QVERIFY(Files(r.out).empty());
     QVERIFY(Files(r.out / "EU").empty());
+}
+
+void CardReaderRunTest::unattendedProgramEndsWithItsExitCode_data() {
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("good card") << QStringList{} << 0 << "";
+    QTest::newRow("card pulled") << QStringList{"--remove-after", "60"} << 6
+                                 << "CorvaneStation: Die Karte wurde vorzeitig entzogen\n";
+}
+
+// The program as a depot's script starts it, offscreen: nothing waits for a
+// click, the run ends the program by itself.
+void CardReaderRunTest::unattendedProgramEndsWithItsExitCode() {
+    QFETCH(QStringList, simulator);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    ReaderRun r(tachosynth::CardKind::Driver);
+    std::vector<std::string> args;
+    for (const QString& a : simulator) args.push_back(a.toStdString());
+    cardreader::test::CardInReader card(r.cardFile, args);
+    fs::create_directories(r.box.Root() / "run");
+    fs::permissions(r.box.Root() / "run", fs::perms::owner_all);
+    corvane::platform::ProcessOptions options;
+    options.stderrFile = r.box.Root() / "stderr.txt";
+    options.timeout = std::chrono::seconds(60);
+    options.environment = {{"XDG_RUNTIME_DIR", (r.box.Root() / "run").string()}, {"QT_QPA_PLATFORM", "offscreen"}};
+    const auto result = corvane::platform::RunProcess({CORVANE_STATION, "/W:1"}, options);
+    const std::string err = ReadText(r.box.Root() / "stderr.txt");
+    QCOMPARE(int(result.outcome), int(corvane::platform::ProcessResult::Outcome::Exited));
+    QCOMPARE(result.exitCode, code);
+    QVERIFY2(err.find(reason.toStdString()) != std::string::npos, err.c_str());
+    const auto files = Files(r.out);
+    QCOMPARE(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".dlc"); }),
+             std::ptrdiff_t{code == 0 ? 1 : 0});
 }
 
 QTEST_MAIN(CardReaderRunTest)
