@@ -1,6 +1,7 @@
 // The card reading run with a helper program in place of the card-reader
 // program and of CardPackager.
 #include <QtTest>
+#include <algorithm>
 #include <ctime>
 
 #include "AppTestSupport.h"
@@ -60,6 +61,8 @@ struct CardRun {
         if (!QTest::qWaitFor([&] { return dialog.isVisible() || ended; }, 10000)) qWarning("the run did not end");
         lines = dialog.OutputLines();
         buttonsEnabled = dialog.findChild<QWidget*>("1000")->isEnabled();
+        // A run that ends the program without a code of its own exits 0.
+        code = std::max(dialog.ProgramExitCode(), 0);
         return ended;
     }
     std::vector<std::string> Files(const fs::path& folder) const {
@@ -76,6 +79,7 @@ struct CardRun {
     corvane::platform::VirtualClock clock;
     ModalWatcher watcher;
     QStringList lines;
+    int code = -1;
     bool buttonsEnabled = false;
 };
 
@@ -113,9 +117,11 @@ void CardRunTest::readerErrorCodes() {
     QFETCH(int, code);
     CardRun r;
     qputenv("HELPER_EXIT", QByteArray::number(code));
-    QVERIFY(!r.Run());  // no card data: nothing filed, the program stays
+    // Unattended: nothing filed, the run ends with "card could not be read"
+    // and its lines go to standard error, never into a box.
+    QVERIFY(r.Run());
+    QCOMPARE(r.code, 6);
     QTEST(r.lines, "lines");
-    QVERIFY(r.buttonsEnabled);
     QVERIFY(r.watcher.Seen().empty());
 }
 
@@ -155,23 +161,21 @@ void CardRunTest::encryptedDataGoesToCardPackager() {
     card.replace(0, 5, std::string("\x00\x00\x00\x04\x76", 5));
     r.Card(card);
     qputenv("HELPER_PACKAGER_EXIT", QByteArray::number(packagerExit));
-    QVERIFY(!r.Run());  // handed over, not filed: the program stays open
+    QVERIFY(r.Run());  // handed over: CardPackager files it, or the run says files could not be written
+    QCOMPARE(r.code, message ? 5 : 0);
     const std::string temp = (r.out / "CardDownload.temp").string();
     QCOMPARE(ReadText(r.box.Root() / "record.txt"),
              "reader|/L:5|/S:1|/F:" + r.out.string() + "\npackager|/F=" + temp + "\n");
     QCOMPARE(ReadText(r.box.Root() / "packaged.bin"), card);
     QVERIFY(!fs::exists(temp));
-    QCOMPARE(r.watcher.Seen().size(), std::size_t(message ? 1 : 0));
-    if (message) {
-        QCOMPARE(r.watcher.Seen()[0].title, QString("INFO"));
-        QCOMPARE(r.watcher.Seen()[0].text, QString("Fehler beim lesen der Karte."));
-    }
+    QVERIFY(r.watcher.Seen().empty());
 }
 
 void CardRunTest::cardWithoutNamesGoesToCardPackager() {
     CardRun r;
     r.Card(std::string(1400, 'A'));  // no code-page byte 1: no names
-    QVERIFY(!r.Run());
+    QVERIFY(r.Run());
+    QCOMPARE(r.code, 0);  // filed by CardPackager
     QVERIFY(ReadText(r.box.Root() / "record.txt").find("packager|/F=") != std::string::npos);
     QVERIFY(r.Files(r.out).empty());
 }
@@ -181,11 +185,9 @@ void CardRunTest::missingCardPackagerIsReported() {
     fs::remove(r.box.Root() / "bin" / "CardPackager");
     qputenv("PATH", (r.box.Root() / "bin").string().c_str());
     r.Card(std::string(1400, 'A'));
-    QVERIFY(!r.Run());
-    QCOMPARE(r.watcher.Seen().size(), std::size_t{2});
-    QCOMPARE(r.watcher.Seen()[0].text, QString("Fehler beim Starten des Programmes \r\nCardPackager\r\naufgetreten."));
-    QCOMPARE(r.watcher.Seen()[0].title, QString());
-    QCOMPARE(r.watcher.Seen()[1].text, QString("Fehler beim lesen der Karte."));
+    QVERIFY(r.Run());
+    QCOMPARE(r.code, 5);
+    QVERIFY(r.watcher.Seen().empty());
 }
 
 void CardRunTest::targetFileEndsTheProgram() {
@@ -201,11 +203,9 @@ void CardRunTest::targetFileEndsTheProgram() {
 void CardRunTest::missingReaderProgram() {
     for (const std::string& exe : {std::string(), std::string("/nonexistent/reader")}) {
         CardRun r(exe);
-        QVERIFY(!r.Run());
-        QCOMPARE(r.watcher.Seen().size(), std::size_t{1});
-        QCOMPARE(r.watcher.Seen()[0].title, QString("Fehler"));
-        QCOMPARE(r.watcher.Seen()[0].text, QString("NoCardReaderExe"));
-        QVERIFY(r.buttonsEnabled);
+        QVERIFY(r.Run());
+        QCOMPARE(r.code, 6);
+        QVERIFY(r.watcher.Seen().empty());
     }
 }
 
@@ -224,7 +224,8 @@ void CardRunTest::linkPlantedInTheSharedTempFolderIsNotFollowed() {
     // Another user's link at the card-reader's file name, to a file of ours.
     WriteText(r.box.Root() / "secret.txt", "SECRET");
     fs::create_symlink(r.box.Root() / "secret.txt", r.temp / "CARDDownload.tmp");
-    QVERIFY(!r.Run());  // the reader writes nothing: nothing is filed
+    QVERIFY(r.Run());  // the reader writes nothing: nothing is filed
+    QCOMPARE(r.code, 6);
     for (const auto& e : fs::recursive_directory_iterator(r.out))
         QVERIFY2(!e.is_regular_file() || ReadText(e.path()).find("SECRET") == std::string::npos, e.path().c_str());
     QVERIFY(fs::is_symlink(r.temp / "CARDDownload.tmp"));
