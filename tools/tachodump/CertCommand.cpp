@@ -142,7 +142,7 @@ void PrintGen2(const EccCertificate& c) {
               << "profile identifier: " << StringToHex(profile) << "\n"
               << "authority reference: " << StringToHex(c.AuthorityReference()) << "\n"
               << "holder authorisation: " << StringToHex(c.HolderAuthorisation()) << " ("
-              << VYTachoData::EquipmentTypeText(c.Equipment()) << ")\n"
+              << VYTachoData::EccCertificate::EquipmentText(c.Equipment()) << ")\n"
               << "public key: "
               << (c.CurveName().empty() ? "unknown curve " + StringToHex(c.DomainParameters())
                                         : std::string(c.CurveName()))
@@ -192,7 +192,7 @@ int RunGen2(const std::string& path, const Bytes& bytes, const std::optional<std
         const Bytes issuerBytes = ReadFile(*issuerPath);
         if (!IsGen2(issuerBytes)) throw Unusable(*issuerPath + ": no second-generation certificate");
         const auto issuer = ParseGen2(*issuerPath, issuerBytes);
-        std::cout << "issuer " << *issuerPath << " (" << VYTachoData::EquipmentTypeText(issuer.Equipment())
+        std::cout << "issuer " << *issuerPath << " (" << VYTachoData::EccCertificate::EquipmentText(issuer.Equipment())
                   << "), authority reference " << StringToHex(issuer.AuthorityReference()) << ":\n";
         const Gen2Root issuerRoot = Gen2UnderRoots(issuer);
         if (ExplainGen2("issuer", issuer, certificate)) root = issuerRoot;
