@@ -7,11 +7,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include "CertificateFields.h"
 #include "crypt/EccCertificate.h"
 #include "crypt/Gen2Chain.h"
 #include "crypt/Gen2Roots.h"
 #include "crypt/modCrypt.h"
-#include "values/DateFormat.h"
 #include "values/TachoError.h"
 #include "values/modConvert.h"
 
@@ -127,12 +127,6 @@ EccCertificate ParseGen2(const std::string& path, ByteView bytes) {
     }
 }
 
-std::string Date(std::uint32_t timeReal) {
-    return VYTachoData::FormatDateTime(std::chrono::sys_seconds(std::chrono::seconds(timeReal)),
-                                       "yyyy-mm-dd hh:nn:ss") +
-           " UTC";
-}
-
 bool Same(ByteView a, ByteView b) { return std::ranges::equal(a, b); }
 
 void PrintGen2(const EccCertificate& c) {
@@ -148,8 +142,8 @@ void PrintGen2(const EccCertificate& c) {
                                         : std::string(c.CurveName()))
               << (c.PublicKey() ? "" : ", unusable") << "\n"
               << "public point: " << StringToHex(c.PublicPoint()) << "\n"
-              << "effective date: " << Date(c.EffectiveDate()) << "\n"
-              << "expiration date: " << Date(c.ExpirationDate()) << "\n"
+              << "effective date: " << CertificateDate(c.EffectiveDate()) << "\n"
+              << "expiration date: " << CertificateDate(c.ExpirationDate()) << "\n"
               << "signature: " << c.Signature().size() << " bytes\n";
 }
 
