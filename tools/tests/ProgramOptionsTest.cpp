@@ -1,5 +1,5 @@
 // Every installed program prints its usage on standard output for --help and
-// its version for --version, and exits 0 for both.
+// its version for --version, exits 0 for both, and has a man page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +38,11 @@ TEST_P(ProgramOptionsTest, VersionPrintsNameAndProjectVersion) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(CORVANE_VERSION), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(std::filesystem::path(GetParam()).filename().string()), std::string::npos) << r.out;
+}
+
+TEST_P(ProgramOptionsTest, HasManPage) {
+    const auto page = std::filesystem::path(CORVANE_MAN_DIR) / (std::filesystem::path(GetParam()).filename().string() + ".1");
+    EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ProgramOptionsTest, ::testing::ValuesIn(Programs()), [](const auto& info) {
