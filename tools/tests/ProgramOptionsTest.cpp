@@ -41,7 +41,8 @@ TEST_P(ProgramOptionsTest, VersionPrintsNameAndProjectVersion) {
 }
 
 TEST_P(ProgramOptionsTest, HasManPage) {
-    const auto page = std::filesystem::path(CORVANE_MAN_DIR) / (std::filesystem::path(GetParam()).filename().string() + ".1");
+    const auto name = std::filesystem::path(GetParam()).filename().string();
+    const auto page = std::filesystem::path(CORVANE_MAN_DIR) / (name + ".1");
     EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
 }
 
