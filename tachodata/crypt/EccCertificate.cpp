@@ -21,22 +21,22 @@ std::uint32_t BigEndian32(ByteView bytes) {
 
 }  // namespace
 
-std::string EquipmentTypeText(std::uint8_t type) {
-    switch (static_cast<VYTachoData::EquipmentType>(type)) {
-        case EquipmentType::Reserved: return "reserved";
-        case EquipmentType::DriverCard: return "driver card";
-        case EquipmentType::WorkshopCard: return "workshop card";
-        case EquipmentType::ControlCard: return "control card";
-        case EquipmentType::CompanyCard: return "company card";
-        case EquipmentType::ManufacturingCard: return "manufacturing card";
-        case EquipmentType::VehicleUnit: return "vehicle unit";
-        case EquipmentType::MotionSensor: return "motion sensor";
-        case EquipmentType::GnssFacility: return "GNSS facility";
-        case EquipmentType::RemoteCommunicationDevice: return "remote communication device";
-        case EquipmentType::ItsInterfaceModule: return "ITS interface module";
-        case EquipmentType::EuropeanRoot: return "European root";
-        case EquipmentType::MemberState: return "member state";
-        case EquipmentType::ExternalGnssConnection: return "external GNSS connection";
+std::string EccCertificate::EquipmentText(std::uint8_t type) {
+    switch (static_cast<HolderEquipment>(type)) {
+        case HolderEquipment::Reserved: return "reserved";
+        case HolderEquipment::DriverCard: return "driver card";
+        case HolderEquipment::WorkshopCard: return "workshop card";
+        case HolderEquipment::ControlCard: return "control card";
+        case HolderEquipment::CompanyCard: return "company card";
+        case HolderEquipment::ManufacturingCard: return "manufacturing card";
+        case HolderEquipment::VehicleUnit: return "vehicle unit";
+        case HolderEquipment::MotionSensor: return "motion sensor";
+        case HolderEquipment::GnssFacility: return "GNSS facility";
+        case HolderEquipment::RemoteCommunicationDevice: return "remote communication device";
+        case HolderEquipment::ItsInterfaceModule: return "ITS interface module";
+        case HolderEquipment::EuropeanRoot: return "European root";
+        case HolderEquipment::MemberState: return "member state";
+        case HolderEquipment::ExternalGnssConnection: return "external GNSS connection";
     }
     char text[16];
     std::snprintf(text, sizeof text, "type %02X", type);

@@ -15,29 +15,28 @@
 
 namespace VYTachoData {
 
-// The last byte of a CertificateHolderAuthorisation.
-enum class EquipmentType : std::uint8_t {
-    Reserved = 0x00,
-    DriverCard = 0x01,
-    WorkshopCard = 0x02,
-    ControlCard = 0x03,
-    CompanyCard = 0x04,
-    ManufacturingCard = 0x05,
-    VehicleUnit = 0x06,
-    MotionSensor = 0x07,
-    GnssFacility = 0x08,
-    RemoteCommunicationDevice = 0x09,
-    ItsInterfaceModule = 0x0A,
-    EuropeanRoot = 0x0D,
-    MemberState = 0x0E,
-    ExternalGnssConnection = 0x0F,
-};
-
-// "driver card", "vehicle unit", "member state", ...; "type NN" for others.
-std::string EquipmentTypeText(std::uint8_t type);
-
 class EccCertificate {
 public:
+    // The last byte of a CertificateHolderAuthorisation.
+    enum class HolderEquipment : std::uint8_t {
+        Reserved = 0x00,
+        DriverCard = 0x01,
+        WorkshopCard = 0x02,
+        ControlCard = 0x03,
+        CompanyCard = 0x04,
+        ManufacturingCard = 0x05,
+        VehicleUnit = 0x06,
+        MotionSensor = 0x07,
+        GnssFacility = 0x08,
+        RemoteCommunicationDevice = 0x09,
+        ItsInterfaceModule = 0x0A,
+        EuropeanRoot = 0x0D,
+        MemberState = 0x0E,
+        ExternalGnssConnection = 0x0F,
+    };
+    // "driver card", "vehicle unit", "member state", ...; "type NN" for others.
+    static std::string EquipmentText(std::uint8_t type);
+
     static constexpr std::size_t kMinSize = 204;
     static constexpr std::size_t kMaxSize = 341;
     static constexpr std::size_t kReferenceSize = 8;      // authority and holder references
@@ -59,7 +58,7 @@ public:
     std::uint8_t ProfileIdentifier() const { return profile_; }
     ByteView AuthorityReference() const;   // CAR, 8 bytes
     ByteView HolderAuthorisation() const;  // CHA, 7 bytes
-    std::uint8_t Equipment() const;        // EquipmentType: the last byte of the CHA
+    std::uint8_t Equipment() const;        // HolderEquipment: the last byte of the CHA
     ByteView HolderReference() const;      // CHR, 8 bytes
     ByteView DomainParameters() const;     // the curve's object identifier, DER content bytes
     // "brainpoolP256r1", "prime256v1", ...; empty for an unknown identifier.

@@ -27,9 +27,9 @@ std::string Hex(ByteView bytes) { return modConvert::StringToHex(bytes); }
 
 std::string HolderName(const EccCertificate& certificate) {
     const auto type = certificate.Equipment();
-    if (type == static_cast<std::uint8_t>(EquipmentType::VehicleUnit)) return "VU certificate";
-    if (type >= static_cast<std::uint8_t>(EquipmentType::DriverCard) &&
-        type <= static_cast<std::uint8_t>(EquipmentType::ManufacturingCard))
+    if (type == static_cast<std::uint8_t>(EccCertificate::HolderEquipment::VehicleUnit)) return "VU certificate";
+    if (type >= static_cast<std::uint8_t>(EccCertificate::HolderEquipment::DriverCard) &&
+        type <= static_cast<std::uint8_t>(EccCertificate::HolderEquipment::ManufacturingCard))
         return "card certificate";
     return "equipment certificate";
 }
@@ -131,8 +131,8 @@ Gen2Verification VerifyGen2Chain(ByteView msca, ByteView equipment, std::span<co
     ChainWalk walk(links, result);
     const Parsed state = walk.Parse(msca, kMemberState);
     if (!state) return result;
-    if (state->Equipment() != static_cast<std::uint8_t>(EquipmentType::MemberState)) {
-        walk.Fail(kMemberState, "holder is a " + EquipmentTypeText(state->Equipment()) + ", not a member state");
+    if (state->Equipment() != static_cast<std::uint8_t>(EccCertificate::HolderEquipment::MemberState)) {
+        walk.Fail(kMemberState, "holder is a " + EccCertificate::EquipmentText(state->Equipment()) + ", not a member state");
         return result;
     }
     const auto anchor = walk.IssuerOf(state->AuthorityReference());

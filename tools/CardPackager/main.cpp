@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "CardFiling.h"
 #include "platform/files/AtomicFile.h"
@@ -16,6 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "usage: CardPackager /F=PATH\n";
 
 void Write(const fs::path& path, std::string_view bytes) {
     if (const int error = corvane::platform::ReplaceFileAtomically(path, bytes))
@@ -50,6 +53,15 @@ int Package(const fs::path& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string_view first = argc == 2 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "CardPackager " << CORVANE_VERSION << "\n";
+        return 0;
+    }
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -58,7 +70,7 @@ int main(int argc, char** argv) {
     // The station quotes the path the way a Windows command line would.
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
     if (path.empty() || argc != 2) {
-        std::cerr << "usage: CardPackager /F=PATH\n";
+        std::cerr << kUsage;
         return 0;
     }
     try {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 #include <sstream>
 #include <stdexcept>
 
@@ -63,6 +64,15 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string_view first = argc == 2 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "card-simulator " << CORVANE_VERSION << "\n";
+        return 0;
+    }
     try {
         tachosynth::CommandLine args(std::vector<std::string>(argv + 1, argv + argc));
         const auto cardFile = args.Take("--card");

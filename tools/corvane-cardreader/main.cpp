@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CardDownload.h"
@@ -165,6 +166,15 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string_view first = argc == 2 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "corvane-cardreader " << CORVANE_VERSION << "\n";
+        return 0;
+    }
     Options options;
     try {
         options = Parse(std::vector<std::string>(argv + 1, argv + argc));

@@ -7,11 +7,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include "CertificateFields.h"
 #include "crypt/EccCertificate.h"
 #include "crypt/Gen2Chain.h"
 #include "crypt/Gen2Roots.h"
 #include "crypt/modCrypt.h"
-#include "values/DateFormat.h"
 #include "values/TachoError.h"
 #include "values/modConvert.h"
 
@@ -127,12 +127,6 @@ EccCertificate ParseGen2(const std::string& path, ByteView bytes) {
     }
 }
 
-std::string Date(std::uint32_t timeReal) {
-    return VYTachoData::FormatDateTime(std::chrono::sys_seconds(std::chrono::seconds(timeReal)),
-                                       "yyyy-mm-dd hh:nn:ss") +
-           " UTC";
-}
-
 bool Same(ByteView a, ByteView b) { return std::ranges::equal(a, b); }
 
 void PrintGen2(const EccCertificate& c) {
@@ -142,14 +136,14 @@ void PrintGen2(const EccCertificate& c) {
               << "profile identifier: " << StringToHex(profile) << "\n"
               << "authority reference: " << StringToHex(c.AuthorityReference()) << "\n"
               << "holder authorisation: " << StringToHex(c.HolderAuthorisation()) << " ("
-              << VYTachoData::EquipmentTypeText(c.Equipment()) << ")\n"
+              << VYTachoData::EccCertificate::EquipmentText(c.Equipment()) << ")\n"
               << "public key: "
               << (c.CurveName().empty() ? "unknown curve " + StringToHex(c.DomainParameters())
                                         : std::string(c.CurveName()))
               << (c.PublicKey() ? "" : ", unusable") << "\n"
               << "public point: " << StringToHex(c.PublicPoint()) << "\n"
-              << "effective date: " << Date(c.EffectiveDate()) << "\n"
-              << "expiration date: " << Date(c.ExpirationDate()) << "\n"
+              << "effective date: " << CertificateDate(c.EffectiveDate()) << "\n"
+              << "expiration date: " << CertificateDate(c.ExpirationDate()) << "\n"
               << "signature: " << c.Signature().size() << " bytes\n";
 }
 
@@ -192,7 +186,7 @@ int RunGen2(const std::string& path, const Bytes& bytes, const std::optional<std
         const Bytes issuerBytes = ReadFile(*issuerPath);
         if (!IsGen2(issuerBytes)) throw Unusable(*issuerPath + ": no second-generation certificate");
         const auto issuer = ParseGen2(*issuerPath, issuerBytes);
-        std::cout << "issuer " << *issuerPath << " (" << VYTachoData::EquipmentTypeText(issuer.Equipment())
+        std::cout << "issuer " << *issuerPath << " (" << VYTachoData::EccCertificate::EquipmentText(issuer.Equipment())
                   << "), authority reference " << StringToHex(issuer.AuthorityReference()) << ":\n";
         const Gen2Root issuerRoot = Gen2UnderRoots(issuer);
         if (ExplainGen2("issuer", issuer, certificate)) root = issuerRoot;

@@ -1,8 +1,10 @@
 #pragma once
 // Hands the library's record visitor to a TreeWriter, so that decoded
 // records of any declared type come out as text or JSON.
+#include "CertificateFields.h"
 #include "TreeWriter.h"
 #include "records/RecordVisitor.h"
+#include "values/modConvert.h"
 
 namespace tachodump {
 
@@ -13,7 +15,11 @@ public:
     void End() override { out_.End(); }
     void BeginList(std::string_view name) override { out_.BeginList(name); }
     void EndList() override { out_.EndList(); }
-    void Text(std::string_view name, std::string_view value) override { out_.Text(name, value); }
+    // Certificate records keep their hexadecimal bytes and gain their decoded header.
+    void Text(std::string_view name, std::string_view value) override {
+        out_.Text(name, value);
+        if (name == "certificate") PutCertificateFields(out_, VYTachoData::modConvert::HexToString(value));
+    }
     void Number(std::string_view name, std::int64_t value) override { out_.Number(name, value); }
     void Code(std::string_view name, std::int64_t value, std::string_view text) override {
         out_.Code(name, value, text);

@@ -98,6 +98,9 @@ int RunReport(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--version") {
+            std::cout << "tachoreport " << CORVANE_VERSION << "\n";
+            return 0;
         }
     Options o;
     if (const std::string error = Parse(args, o); !error.empty()) {

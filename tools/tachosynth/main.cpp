@@ -1,5 +1,6 @@
 // tachosynth: generates deterministic, correctly signed tachograph test data.
 #include <iostream>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 
@@ -28,9 +29,13 @@ constexpr Command kCommands[] = {
      tachosynth::RunCard},
 };
 
+void PrintUsage(std::ostream& out) {
+    out << "usage: tachosynth COMMAND [OPTIONS]\n       tachosynth --help | --version\n";
+    for (const auto& command : kCommands) out << "  " << command.usage << "\n";
+}
+
 int Usage() {
-    std::cerr << "usage: tachosynth COMMAND [OPTIONS]\n";
-    for (const auto& command : kCommands) std::cerr << "  " << command.usage << "\n";
+    PrintUsage(std::cerr);
     return 2;
 }
 
@@ -39,6 +44,14 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h") {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "tachosynth " << CORVANE_VERSION << "\n";
+        return 0;
+    }
     for (const auto& command : kCommands) {
         if (command.name != name) continue;
         tachosynth::CommandLine args(std::vector<std::string>(argv + 2, argv + argc));

@@ -86,6 +86,10 @@ int main(int argc, char** argv) {
             std::cout << kUsage << kDescription;
             return 0;
         }
+        if (std::find(all.begin(), all.end(), "--version") != all.end()) {
+            std::cout << "vu-simulator " << CORVANE_VERSION << "\n";
+            return 0;
+        }
         tachosynth::CommandLine args(all);
         const int gen = static_cast<int>(args.TakeNumber("--gen", 1));
         const auto pkiDir = args.Take("--pki");

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "crypt/EccCertificate.h"
+#include "lookup/EquipmentType.h"  // both names in one file must not clash
 #include "values/TachoError.h"
 #include "values/modConvert.h"
 
@@ -29,7 +30,7 @@ TEST(EccCertificate, ParsesTheEuropeanRootFieldByField) {
     EXPECT_EQ(StringToHex(c.AuthorityReference()), "FD45432001FFFF01");
     EXPECT_EQ(StringToHex(c.HolderReference()), "FD45432001FFFF01");
     EXPECT_EQ(StringToHex(c.HolderAuthorisation()), "FF534D5244540D");
-    EXPECT_EQ(c.Equipment(), static_cast<std::uint8_t>(EquipmentType::EuropeanRoot));
+    EXPECT_EQ(c.Equipment(), static_cast<std::uint8_t>(EccCertificate::HolderEquipment::EuropeanRoot));
     EXPECT_EQ(c.CurveName(), "brainpoolP256r1");
     EXPECT_EQ(c.PublicPoint().size(), 65u);
     EXPECT_EQ(c.PublicPoint()[0], 0x04);
@@ -45,7 +46,7 @@ TEST(EccCertificate, ParsesTheEuropeanRootFieldByField) {
 TEST(EccCertificate, ParsesAMemberStateOnNistP256) {
     const auto c = EccCertificate::Parse(FinnishMemberState());
     EXPECT_EQ(c.CurveName(), "prime256v1");
-    EXPECT_EQ(c.Equipment(), static_cast<std::uint8_t>(EquipmentType::MemberState));
+    EXPECT_EQ(c.Equipment(), static_cast<std::uint8_t>(EccCertificate::HolderEquipment::MemberState));
     EXPECT_EQ(StringToHex(c.AuthorityReference()), "FD45432001FFFF01");
     EXPECT_NE(c.PublicKey(), nullptr);
 }
