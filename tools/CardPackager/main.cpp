@@ -13,6 +13,7 @@
 #include "CardFiling.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/paths/Folders.h"
+#include "../StandardOptions.h"
 
 namespace {
 
@@ -53,15 +54,8 @@ int Package(const fs::path& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc == 2 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (first == "--version") {
-        std::cout << "CardPackager " << CORVANE_VERSION << "\n";
-        return 0;
-    }
+    if (const auto answered = corvane::tools::AnswerStandardOption(argc, argv, "CardPackager", kUsage, CORVANE_VERSION))
+        return *answered;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -13,6 +13,7 @@
 #include "TestPkiEcc.h"
 #include "sim/SimulatedCard.h"
 #include "sim/VpcdLink.h"
+#include "../StandardOptions.h"
 
 namespace {
 
@@ -64,15 +65,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc == 2 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (first == "--version") {
-        std::cout << "card-simulator " << CORVANE_VERSION << "\n";
-        return 0;
-    }
+    if (const auto answered = corvane::tools::AnswerStandardOption(argc, argv, "card-simulator", kUsage, CORVANE_VERSION))
+        return *answered;
     try {
         tachosynth::CommandLine args(std::vector<std::string>(argv + 1, argv + argc));
         const auto cardFile = args.Take("--card");

@@ -24,6 +24,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/paths/Folders.h"
 #include "values/TachoError.h"
+#include "../StandardOptions.h"
 
 namespace {
 
@@ -166,15 +167,8 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc == 2 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (first == "--version") {
-        std::cout << "corvane-cardreader " << CORVANE_VERSION << "\n";
-        return 0;
-    }
+    if (const auto answered = corvane::tools::AnswerStandardOption(argc, argv, "corvane-cardreader", kUsage, CORVANE_VERSION))
+        return *answered;
     Options options;
     try {
         options = Parse(std::vector<std::string>(argv + 1, argv + argc));
