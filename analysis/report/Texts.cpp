@@ -1,6 +1,6 @@
 #include "report/Texts.h"
 
-#include <cctype>
+#include "values/modConvert.h"
 
 #include "lookup/EventFaultType.h"
 #include "lookup/NationNumeric.h"
@@ -9,11 +9,6 @@
 
 namespace corvane::analysis {
 namespace {
-
-bool German(std::string_view language) {
-    return language.size() == 2 && std::tolower(static_cast<unsigned char>(language[0])) == 'd' &&
-           std::tolower(static_cast<unsigned char>(language[1])) == 'e';
-}
 
 const Texts kEnglish{
     {"Rest", "Availability", "Work", "Driving", "Unknown"},
@@ -52,13 +47,13 @@ constexpr RuleText kRules[] = {
 
 }  // namespace
 
-const Texts& TextsFor(std::string_view language) { return German(language) ? kGerman : kEnglish; }
+const Texts& TextsFor(std::string_view language) { return VYTachoData::modConvert::IsGerman(language) ? kGerman : kEnglish; }
 
 std::string_view RuleArticle(Rule rule) { return kRules[static_cast<int>(rule)].article; }
 
 std::string_view RuleTitle(Rule rule, std::string_view language) {
     const RuleText& r = kRules[static_cast<int>(rule)];
-    return German(language) ? r.german : r.english;
+    return VYTachoData::modConvert::IsGerman(language) ? r.german : r.english;
 }
 
 std::string_view SeriousnessCode(Seriousness s) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "InputChecks.h"
-#include "InputFile.h"  // of tachodump: the same bounded reading
+#include "InputFile.h"
 #include "OutputFile.h"
 #include "bridge/Convert.h"
 #include "values/TachoError.h"
