@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include "platform/files/NoReplace.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -24,15 +26,7 @@ mode_t CreationMode() {
 // Moves from over to, failing with EEXIST when to exists unless replace.
 int Place(const std::string& from, const std::string& to, bool replace) {
     if (replace) return ::rename(from.c_str(), to.c_str());
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // A file system without the no-replace rename.
-    struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from.c_str(), to.c_str());
+    return corvane::platform::RenameNoReplace(from, to);
 }
 
 }  // namespace
