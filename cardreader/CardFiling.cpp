@@ -1,10 +1,16 @@
 #include "CardFiling.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <optional>
+#include <system_error>
 
 #include "bridge/Convert.h"
 #include "card/CardEntry.h"
 #include "container/ContainerLayers.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/NoReplace.h"
 #include "platform/paths/SafeFileName.h"
 #include "values/TachoError.h"
 
@@ -68,6 +74,27 @@ FiledCard FileCard(ByteView source, std::int32_t securityLevel, std::time_t when
     out.container = convert.File();
     out.stem = CardDownloadStem(out.download, when);
     return out;
+}
+
+std::filesystem::path WriteNewFile(const std::filesystem::path& wanted, ByteView bytes) {
+    std::filesystem::path tmp;
+    const int fd = corvane::platform::CreateTempBeside(wanted, tmp);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot write " + wanted.string());
+    int error = 0;
+    for (std::size_t at = 0; at < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) at += static_cast<std::size_t>(n);
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    std::filesystem::path placed;
+    if (!error) error = corvane::platform::MoveToFreeName(tmp, wanted, placed);
+    if (error) {
+        ::unlink(tmp.c_str());
+        throw std::system_error(error, std::generic_category(), "cannot write " + wanted.string());
+    }
+    return placed;
 }
 
 }  // namespace cardreader

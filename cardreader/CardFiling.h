@@ -4,6 +4,7 @@
 // card holder.
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "values/Bytes.h"
@@ -24,5 +25,10 @@ FiledCard FileCard(VYTachoData::ByteView source, std::int32_t securityLevel, std
 // "C_<UTC yyyymmdd_hhmm>_<first initial>_<surname>_<card number>" from the
 // card file's EF Identification, made safe as a file name.
 std::string CardDownloadStem(VYTachoData::ByteView cardFile, std::time_t when);
+
+// Writes `bytes` under the name `wanted`, or wanted_2, wanted_3, ... when
+// that is taken, so that a filed card never replaces another; the file
+// appears whole or not at all. Returns the name used; raises std::system_error.
+std::filesystem::path WriteNewFile(const std::filesystem::path& wanted, VYTachoData::ByteView bytes);
 
 }  // namespace cardreader

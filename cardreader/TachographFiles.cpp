@@ -55,12 +55,15 @@ constexpr auto kTachograph = Join(
     },
     kCardData, kActivityOfOthers);
 
-// The card's mutual-authentication certificate (C100) is not downloaded;
-// the files of version 2 cards are optional.
+// Driver and workshop cards sign with the key of CardSignCertificate, control
+// and company cards, which have none, with that of CardMA_Certificate: the
+// certificate that signs is the one downloaded. The files of version 2 cards
+// are optional.
 constexpr auto kTachographG2 = Join(
     std::array{
         EfSpec{0x0501, "Application_Identification", true, All, false},
-        EfSpec{0xC101, "CardSignCertificate", false, All, false},
+        EfSpec{0xC100, "CardMA_Certificate", false, C | K, false},
+        EfSpec{0xC101, "CardSignCertificate", false, D | W, false},
         EfSpec{0xC108, "CA_Certificate", false, All, false},
         EfSpec{0xC109, "Link_Certificate", false, All, true},
     },

@@ -17,6 +17,7 @@
 #include "TestRegistry.h"
 #include "ToolRun.h"
 #include "card/CardEntry.h"
+#include "card2/CardG2Files.h"
 #include "crypt/EccCertificate.h"
 #include "crypt/EccPublicKey.h"
 #include "container/ContainerLayers.h"
@@ -112,9 +113,12 @@ TEST_F(CardReaderTest, ReadsSecondGenerationApplication) {
     CardImage g2;
     for (const std::uint16_t fid : {0x0501, 0xC101, 0xC108, 0x0520, 0x050E, 0x0521, 0x0502, 0x0503, 0x0504, 0x0505,
                                     0x0506, 0x0507, 0x0508, 0x0522, 0x0523, 0x0524}) {
-        Bytes data(fid == 0x0504 ? 600 : 40 + fid % 7, static_cast<std::uint8_t>(fid));
+        // Each EF as long as a driver card has it, filled with a pattern.
+        Bytes data(VYTachoData::Gen2::FindCardG2File(fid)->SizeOn(VYTachoData::Gen2::CardKind::Driver).min,
+                   static_cast<std::uint8_t>(fid));
         if (fid == 0x0501) data[0] = 1;  // a driver card
         if (fid == 0xC101) data = signCertificate;
+        if (fid == 0xC108) data = tachosynth::EccTestPki::Builtin().MemberStateCertificate(tachosynth::Equipment::DriverCard);
         g2.push_back({fid, 0x02, data});
     }
     const Bytes g2File = CardFile(g2);

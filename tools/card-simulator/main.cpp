@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string_view>
 #include <sstream>
 #include <stdexcept>
@@ -46,6 +47,19 @@ std::vector<cardsim::StatusRule> StatusRules(const std::optional<std::string>& t
     return rules;
 }
 
+// "0520=5,0504=100": FID=LENGTH, the identifier hexadecimal.
+std::map<std::uint16_t, std::size_t> Truncations(const std::optional<std::string>& text) {
+    std::map<std::uint16_t, std::size_t> cuts;
+    if (!text) return cuts;
+    std::stringstream in(*text);
+    for (std::string item; std::getline(in, item, ',');) {
+        const auto eq = item.find('=');
+        if (eq == std::string::npos) throw std::invalid_argument("--truncate takes FID=LENGTH,...");
+        cuts[static_cast<std::uint16_t>(std::stoul(item.substr(0, eq), nullptr, 16))] = std::stoul(item.substr(eq + 1));
+    }
+    return cuts;
+}
+
 tachosynth::Equipment EquipmentOf(std::uint8_t cardType) {
     switch (cardType) {
         case 1: return tachosynth::Equipment::DriverCard;
@@ -60,7 +74,9 @@ tachosynth::Equipment EquipmentOf(std::uint8_t cardType) {
 constexpr const char* kUsage =
     "usage: card-simulator --card FILE [--pki DIR] [--port N] [--protocol 0|1]\n"
     "       card-simulator --free-port\n"
-    "       [--remove-after N] [--status INS[:FID]=SW,..] [--delay MS] [--get-response]\n";
+    "       [--remove-after N] [--status INS[:FID]=SW,..] [--delay MS] [--get-response]\n"
+    "       [--mute-after N] [--more-data-forever] [--read-limit N] [--truncate FID=LENGTH,..]\n"
+    "       [--signature-length N] [--no-odd-read]\n";
 
 }  // namespace
 
@@ -83,6 +99,13 @@ int main(int argc, char** argv) {
         behaviour.statusRules = StatusRules(args.Take("--status"));
         behaviour.delay = std::chrono::milliseconds(args.TakeNumber("--delay", 0, 0, 60000));
         behaviour.getResponse = args.TakeFlag("--get-response");
+        if (const long n = args.TakeNumber("--mute-after", -1, -1); n >= 0) behaviour.muteAfter = static_cast<std::size_t>(n);
+        behaviour.moreDataForever = args.TakeFlag("--more-data-forever");
+        if (const long n = args.TakeNumber("--read-limit", 0, 0, 256); n > 0) behaviour.readLimit = static_cast<std::size_t>(n);
+        behaviour.truncate = Truncations(args.Take("--truncate"));
+        if (const long n = args.TakeNumber("--signature-length", -1, -1, 1024); n >= 0)
+            behaviour.signatureLength = static_cast<std::size_t>(n);
+        behaviour.oddRead = !args.TakeFlag("--no-odd-read");
         args.RequireAllTaken();
         if (!cardFile) throw std::invalid_argument("--card FILE is required");
 

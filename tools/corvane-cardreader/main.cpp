@@ -6,8 +6,11 @@
 //   codes: 0 done, -2 another program holds the reader, -3 card removed or
 //   contact lost, -1 anything else.
 // For a user: corvane-cardreader [--reader NAME] [--wait SECONDS] --out DIR
-//   writes the download file into DIR and prints its path; --list prints
-//   the readers.
+//   writes the download file into DIR (beside, never over, a file of the
+//   same name) and prints its path; --list prints the readers.
+// A card that does not answer a command within --command-timeout seconds
+// (default 20) ends the run with -3; a card whose files do not have the
+// lengths of its card type is neither filed nor marked as downloaded (-1).
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,7 +34,7 @@ namespace {
 using namespace cardreader;
 
 constexpr const char* kUsage =
-    "usage: corvane-cardreader [--reader NAME] [--wait SECONDS] --out DIR\n"
+    "usage: corvane-cardreader [--reader NAME] [--wait SECONDS] [--command-timeout SECONDS] --out DIR\n"
     "       corvane-cardreader --list\n"
     "       corvane-cardreader /L:LEVEL /S:3|1 /F:FOLDER\n";
 
@@ -40,6 +43,7 @@ struct Options {
     bool list = false;
     std::string reader;
     int waitSeconds = 0;
+    int commandTimeout = 20;  // seconds one card command may take
     std::string out;        // folder of the download file
     bool writeDownload = true;
     int securityLevel = 5;  // of the container's information record
@@ -80,6 +84,9 @@ Options Parse(const std::vector<std::string>& args) {
             o.reader = value();
         } else if (a == "--wait") {
             o.waitSeconds = Number(value(), a);
+        } else if (a == "--command-timeout") {
+            o.commandTimeout = Number(value(), a);
+            if (o.commandTimeout == 0) throw std::invalid_argument("--command-timeout takes at least 1 second");
         } else if (a == "--out") {
             o.out = value();
         } else {
@@ -133,6 +140,15 @@ void Write(const std::string& path, const VYTachoData::Bytes& bytes) {
     if (error) throw std::system_error(error, std::generic_category(), "cannot write " + path);
 }
 
+// Called from the watchdog's thread while the main thread hangs in the
+// PC/SC library: report and end at once; nothing has been filed yet.
+[[noreturn]] void CardSilent(const std::string& command, int seconds) {
+    const std::string text = "\ncorvane-cardreader: the card did not answer " + command + " within " +
+                             std::to_string(seconds) + " s (card or reader not responding)\n";
+    (void)!::write(STDERR_FILENO, text.data(), text.size());
+    ::_exit(ExitCodeOf(Failure::Removed));
+}
+
 int Run(const Options& o) {
     PcscContext pcsc;
     if (o.list) {
@@ -142,6 +158,9 @@ int Run(const Options& o) {
     const std::string reader = pcsc.WaitForCard(o.reader, std::chrono::seconds(o.waitSeconds));
     std::fprintf(stderr, "reading the card in \"%s\"\n", reader.c_str());
     PcscCard card = pcsc.Connect(reader);
+    CommandWatchdog watchdog(std::chrono::seconds(o.commandTimeout),
+                             [seconds = o.commandTimeout](const std::string& command) { CardSilent(command, seconds); });
+    card.Watch(&watchdog);
     ProgressLine progress;
     DownloadOptions options;
     options.progress = [&progress](const DownloadProgress& p) { progress.Show(p); };
@@ -153,11 +172,10 @@ int Run(const Options& o) {
     const std::string download = Folder(o.out) + filed.stem + ".ddd";
     if (o.writeDownload) corvane::platform::CreateFolderPath(o.out);
     if (o.station) {
-        if (o.writeDownload) Write(download, filed.download);
+        if (o.writeDownload) WriteNewFile(download, filed.download);
         Write(corvane::platform::TempFolder() + "CARDDownload.tmp", filed.container);
     } else {
-        Write(download, filed.download);
-        std::cout << download << std::endl;
+        std::cout << WriteNewFile(download, filed.download).string() << std::endl;
     }
     std::fprintf(stderr, "%zu commands, %zu bytes sent, %zu bytes received\n", card.Count().commands,
                  card.Count().bytesSent, card.Count().bytesReceived);
