@@ -71,6 +71,9 @@ constexpr auto kTachographG2 = Join(
     std::array{
         EfSpec{0x0523, "VehicleUnits_Used", true, D | W, false},
         EfSpec{0x0524, "GNSS_Places", true, D | W, false},
+    },
+    kActivityOfOthers,
+    std::array{
         EfSpec{0x0525, "Application_Identification_V2", true, All, true},
         EfSpec{0x0526, "Places_Authentication", true, D | W, true},
         EfSpec{0x0527, "GNSS_Places_Authentication", true, D | W, true},
@@ -79,8 +82,7 @@ constexpr auto kTachographG2 = Join(
         EfSpec{0x0530, "Load_Type_Entries", true, D | W, true},
         EfSpec{0x0531, "Calibration_Add_Data", true, W, true},
         EfSpec{0x0540, "VU_Configuration", true, All, true},
-    },
-    kActivityOfOthers);
+    });
 
 const std::array<TachographApplication, 2> kApplications{
     TachographApplication{"Tachograph", {0xFF, 0x54, 0x41, 0x43, 0x48, 0x4F}, 0x00, kTachograph},

@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include "CardDownload.h"
+#include "TachographFiles.h"
 #include "CardError.h"
+#include "CardFiling.h"
 #include "CardInReader.h"
 #include "CardSynth.h"
 #include "CardSynthG2.h"
@@ -89,6 +91,67 @@ protected:
         return {static_cast<signed char>(result.exitCode), ReadText(root_ / "stderr.txt")};
     }
 
+    // One generated second-generation card of the kind through corvane-cardreader.
+    void ReadsBackWithValidSignatures(CardKind kind) {
+        tachosynth::CardSynthG2Options o;
+        o.card.kind = kind;
+        const Bytes generated =
+            tachosynth::CardSynthG2(tachosynth::TestPki::Builtin(), tachosynth::EccTestPki::Builtin(), o).File();
+        const fs::path path = root_ / "gen2.card";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(generated.data()), static_cast<std::streamsize>(generated.size()));
+        CardInReader card(path);
+        const auto [code, errors] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "out").string()});
+        ASSERT_EQ(code, 0) << errors;
+        const auto files = FilesIn(root_ / "out");
+        ASSERT_EQ(files.size(), 1u);
+
+        // Every entry but the second generation's signatures, as (fid, type, content).
+        const auto entries = [](const Bytes& file, std::size_t& g2Signatures) {
+            std::vector<std::tuple<std::uint16_t, std::uint8_t, Bytes>> kept;
+            VYTachoData::ForEachCardEntry(file, [&](const VYTachoData::CardEntry& e) {
+                if (e.type == 3) ++g2Signatures;
+                else kept.emplace_back(e.fid, e.type, Bytes(e.content.begin(), e.content.end()));
+            });
+            return kept;
+        };
+        std::size_t generatedSignatures = 0, readSignatures = 0;
+        const auto expected = entries(generated, generatedSignatures);
+        const auto read = entries(ReadBytes(files[0]), readSignatures);
+        const auto names = [](const auto& list) {
+            std::ostringstream text;
+            for (const auto& [fid, type, data] : list) text << std::hex << fid << "/" << int(type) << " ";
+            return text.str();
+        };
+        ASSERT_EQ(read.size(), expected.size()) << names(read) << "\n" << names(expected);
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i], expected[i]) << "entry " << i << " fid " << std::hex << std::get<0>(expected[i]);
+        EXPECT_GT(generatedSignatures, 0u);
+        EXPECT_EQ(readSignatures, generatedSignatures);
+
+        const tachosynth::ScopedTestRegistry registry;
+        const auto dump = tachosynth::RunTool(TACHODUMP_EXE, {files[0].string()});
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        const std::size_t validation = dump.out.find("Validation:\n");
+        ASSERT_NE(validation, std::string::npos) << dump.out;
+        std::istringstream lines(dump.out.substr(validation));
+        std::size_t first = 0, second = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("  ")) continue;
+            EXPECT_TRUE(line.ends_with(": valid test")) << line;
+            (line.find("TachographG2.") != std::string::npos ? second : first)++;
+        }
+        EXPECT_GT(first, 0u);
+        EXPECT_GT(second, first);
+        if (kind == CardKind::Workshop) {
+            const auto calibration = std::find_if(read.begin(), read.end(), [](const auto& e) {
+                return std::get<0>(e) == 0x050A && std::get<1>(e) == 2;
+            });
+            ASSERT_NE(calibration, read.end());
+            EXPECT_EQ(std::get<2>(*calibration).size(), 45394u);
+        }
+    }
+
     fs::path root_;
 };
 
@@ -149,63 +212,19 @@ TEST_F(CardReaderTest, ReadsSecondGenerationApplication) {
     EXPECT_EQ(signatures, 14u);  // all but the two certificates
 }
 
-// A generated second-generation driver card through the program: both
+// Generated second-generation cards of every type through the program: both
 // applications come back as generated (the card's ECDSA signatures are made
 // afresh, so only they differ), and tachodump finds every signature of
-// both generations valid under the test roots.
+// both generations valid under the test roots. The workshop card's
+// Calibration (45,394 bytes) is read past offset 32,767 with the odd INS.
 TEST_F(CardReaderTest, GeneratedSecondGenerationCardReadsBackWithValidSignatures) {
-    tachosynth::CardSynthG2Options o;
-    o.card.kind = CardKind::Driver;
-    const Bytes generated =
-        tachosynth::CardSynthG2(tachosynth::TestPki::Builtin(), tachosynth::EccTestPki::Builtin(), o).File();
-    const fs::path path = root_ / "gen2.card";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(generated.data()), static_cast<std::streamsize>(generated.size()));
-    CardInReader card(path);
-    const auto [code, errors] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "out").string()});
-    ASSERT_EQ(code, 0) << errors;
-    const auto files = FilesIn(root_ / "out");
-    ASSERT_EQ(files.size(), 1u);
-
-    // Every entry but the second generation's signatures, as (fid, type, content).
-    const auto entries = [](const Bytes& file, std::size_t& g2Signatures) {
-        std::vector<std::tuple<std::uint16_t, std::uint8_t, Bytes>> kept;
-        VYTachoData::ForEachCardEntry(file, [&](const VYTachoData::CardEntry& e) {
-            if (e.type == 3) ++g2Signatures;
-            else kept.emplace_back(e.fid, e.type, Bytes(e.content.begin(), e.content.end()));
-        });
-        return kept;
-    };
-    std::size_t generatedSignatures = 0, readSignatures = 0;
-    const auto expected = entries(generated, generatedSignatures);
-    const auto read = entries(ReadBytes(files[0]), readSignatures);
-    const auto names = [](const auto& list) {
-        std::ostringstream text;
-        for (const auto& [fid, type, data] : list) text << std::hex << fid << "/" << int(type) << " ";
-        return text.str();
-    };
-    ASSERT_EQ(read.size(), expected.size()) << names(read) << "\n" << names(expected);
-    for (std::size_t i = 0; i < read.size(); ++i)
-        EXPECT_EQ(read[i], expected[i]) << "entry " << i << " fid " << std::hex << std::get<0>(expected[i]);
-    EXPECT_GT(generatedSignatures, 0u);
-    EXPECT_EQ(readSignatures, generatedSignatures);
-
-    const tachosynth::ScopedTestRegistry registry;
-    const auto dump = tachosynth::RunTool(TACHODUMP_EXE, {files[0].string()});
-    EXPECT_EQ(dump.exitCode, 0) << dump.err;
-    const std::size_t validation = dump.out.find("Validation:\n");
-    ASSERT_NE(validation, std::string::npos) << dump.out;
-    std::istringstream lines(dump.out.substr(validation));
-    std::size_t first = 0, second = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with("  ")) continue;
-        EXPECT_TRUE(line.ends_with(": valid test")) << line;
-        (line.find("TachographG2.") != std::string::npos ? second : first)++;
+    for (const CardKind kind : {CardKind::Driver, CardKind::Workshop, CardKind::Control, CardKind::Company}) {
+        SCOPED_TRACE("card kind " + std::to_string(static_cast<int>(kind)));
+        fs::remove_all(root_ / "out");
+        fs::create_directories(root_ / "out");
+        ReadsBackWithValidSignatures(kind);
     }
-    EXPECT_GT(first, 0u);
-    EXPECT_GT(second, first);
 }
-
 // The download notes itself on the card: a driver card's LastCardDownload
 // becomes the time of the download, which the next download reads.
 TEST_F(CardReaderTest, DownloadIsNotedOnTheCard) {
@@ -362,6 +381,105 @@ TEST_F(CardReaderTest, CardPackagerFilesContainerAndDownload) {
     std::ofstream(garbage) << "not card data";
     EXPECT_EQ(Run({CORVANE_CARDPACKAGER, "/F=" + garbage.string()}).first, 0);
     EXPECT_FALSE(fs::exists(root_ / "InfoOut.txt"));
+}
+
+// The driver card's LastCardDownload as the card holds it, read with plain commands.
+Bytes LastCardDownloadOnCard() {
+    PcscContext pcsc;
+    PcscCard card = pcsc.Connect(pcsc.WaitForCard("", std::chrono::seconds(5)));
+    EXPECT_TRUE(card.Transmit(Command::SelectAid(TachographApplications()[0].aid)).Ok());
+    EXPECT_TRUE(card.Transmit(Command::SelectEf(0x050E)).Ok());
+    return card.Transmit(Command::ReadBinary(0, 4)).data;
+}
+
+// A card that ends an EF early, has an EF of the wrong length, signs with a
+// signature of the wrong length, chains its answers without end or stops
+// answering: the station's run ends with the failure code, nothing is filed
+// and the card does not get the download mark.
+TEST_F(CardReaderTest, FailedCardReadFilesNothingAndLeavesNoMark) {
+    const struct {
+        std::vector<std::string> misbehaviour;
+        int code;
+        std::string message;
+        bool markReadable;  // the card still answers plain commands afterwards
+    } cases[] = {
+        {{"--status", "B0:0504=6B00"}, -1,
+         "the card gave 0 bytes of Tachograph/Driver_Activity_Data (0504), where a driver card has 13780 bytes "
+         "(it answered 6B00: offset outside the file)",
+         true},
+        {{"--status", "B0:0504=6282"}, -1,
+         "the card gave 0 bytes of Tachograph/Driver_Activity_Data (0504), where a driver card has 13780 bytes "
+         "(it answered 6282: end of file)",
+         true},
+        {{"--truncate", "0520=5"}, -1,
+         "the card gave 5 bytes of Tachograph/Identification (0520), where a driver card has 143 bytes "
+         "(it answered 6B00: offset outside the file)",
+         true},
+        {{"--signature-length", "100"}, -1,
+         "the card's signature of Tachograph/Application_Identification (0501) has 100 bytes, where its key makes 128 bytes",
+         true},
+        {{"--more-data-forever"}, -1,
+         "the card kept announcing more data (61FF) in answer to SELECT FILE 3F00, past 65536 bytes", false},
+        {{"--mute-after", "40"}, -3, "within 1 s (card or reader not responding)", false},
+    };
+    const fs::path file = Card(CardKind::Driver);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.misbehaviour.front());
+        CardInReader card(file, c.misbehaviour);
+        const Bytes mark = c.markReadable ? LastCardDownloadOnCard() : Bytes();
+        const auto [code, errors] =
+            Run({CORVANE_CARDREADER, "/L:5", "/S:3", "/F:" + (root_ / "out").string(), "--command-timeout", "1"});
+        EXPECT_EQ(code, c.code) << errors;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_TRUE(FilesIn(root_ / "tmp").empty());
+        EXPECT_TRUE(FilesIn(root_ / "out").empty());
+        if (c.markReadable) EXPECT_EQ(LastCardDownloadOnCard(), mark);
+    }
+}
+
+// A card that gives one byte per READ BINARY (with 9000) is asked again from
+// where it stopped: every EF comes whole.
+TEST_F(CardReaderTest, CardGivingOneBytePerReadIsReadWhole) {
+    Bytes expected;
+    CardInReader card(Card(CardKind::Company, &expected), {"--read-limit", "1"});
+    EXPECT_EQ(CardFile(Download()), expected);
+}
+
+// A second-generation workshop card that offers no READ BINARY with the odd
+// INS cannot give its Calibration past 32,767 bytes: the card's refusal is named.
+TEST_F(CardReaderTest, CardWithoutOddReadBinaryIsNamed) {
+    tachosynth::CardSynthG2Options o;
+    o.card.kind = CardKind::Workshop;
+    const Bytes generated =
+        tachosynth::CardSynthG2(tachosynth::TestPki::Builtin(), tachosynth::EccTestPki::Builtin(), o).File();
+    const fs::path path = root_ / "gen2.card";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(generated.data()), static_cast<std::streamsize>(generated.size()));
+    CardInReader card(path, {"--no-odd-read"});
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "out").string()});
+    EXPECT_EQ(code, -1);
+    EXPECT_NE(errors.find("the card refused READ BINARY (odd INS) with status 6D00"), std::string::npos) << errors;
+    EXPECT_TRUE(FilesIn(root_ / "out").empty());
+}
+
+// A second download of the card in the same minute lands beside the first.
+TEST_F(CardReaderTest, DownloadNeverReplacesAnotherFile) {
+    Bytes expected;
+    const fs::path file = Card(CardKind::Driver, &expected);
+    // Whichever minute the run falls in, a file of that name is there already.
+    const std::time_t now = std::time(nullptr);
+    std::vector<fs::path> taken;
+    for (const std::time_t when : {now, now + 60}) {
+        taken.push_back(root_ / "out" / (CardDownloadStem(expected, when) + ".ddd"));
+        std::ofstream(taken.back()) << "an earlier download";
+    }
+    CardInReader card(file);
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "out").string()});
+    ASSERT_EQ(code, 0) << errors;
+    for (const fs::path& p : taken) EXPECT_EQ(ReadText(p), "an earlier download");
+    const fs::path written = ReadText(root_ / "stdout.txt").substr(0, ReadText(root_ / "stdout.txt").size() - 1);
+    EXPECT_EQ(written.stem().string().substr(written.stem().string().size() - 2), "_2");
+    EXPECT_EQ(ReadBytes(written), expected);
 }
 
 }  // namespace
