@@ -482,5 +482,20 @@ TEST_F(CardReaderTest, DownloadNeverReplacesAnotherFile) {
     EXPECT_EQ(ReadBytes(written), expected);
 }
 
+// CardPackager run twice on the same card data keeps both downloads.
+TEST_F(CardReaderTest, CardPackagerKeepsEarlierFiles) {
+    Bytes card;
+    Card(CardKind::Driver, &card);
+    const fs::path temp = root_ / "out" / "CardDownload.temp";
+    std::ofstream(temp, std::ios::binary).write(reinterpret_cast<const char*>(card.data()), static_cast<std::streamsize>(card.size()));
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(Run({CORVANE_CARDPACKAGER, "/F=" + temp.string()}).first, 1);
+    const auto eu = FilesIn(root_ / "out" / "EU");
+    ASSERT_EQ(eu.size(), 2u);
+    for (const fs::path& p : eu) EXPECT_EQ(ReadBytes(p), card);
+    std::size_t containers = 0;
+    for (const fs::path& p : FilesIn(root_ / "out")) containers += p.extension() == ".dlc";
+    EXPECT_EQ(containers, 2u);
+}
+
 }  // namespace
 }  // namespace cardreader::test
