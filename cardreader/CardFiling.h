@@ -22,6 +22,17 @@ struct FiledCard {
 // and when the result holds no card data.
 FiledCard FileCard(VYTachoData::ByteView source, std::int32_t securityLevel, std::time_t when);
 
+// Who a card file belongs to, from its EF Identification and the card type
+// of EF Application_Identification (0 when unknown).
+struct CardIdentity {
+    std::uint8_t cardType = 0;
+    std::string number;      // "DF00000012345600"
+    std::string surname;     // of the holder (driver, workshop and control cards)
+    std::string firstNames;
+    std::string body;        // the workshop, control body or company
+};
+CardIdentity IdentityOf(VYTachoData::ByteView cardFile);
+
 // "C_<UTC yyyymmdd_hhmm>_<first initial>_<surname>_<card number>" from the
 // card file's EF Identification, made safe as a file name.
 std::string CardDownloadStem(VYTachoData::ByteView cardFile, std::time_t when);

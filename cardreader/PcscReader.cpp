@@ -44,9 +44,13 @@ std::vector<std::string> PcscContext::Readers() const {
     rv = SCardListReaders(context_, nullptr, names.data(), &size);
     if (rv == SCARD_E_NO_READERS_AVAILABLE) return {};
     if (rv != SCARD_S_SUCCESS) Fail(rv, "cannot list the card readers");
+    return ReaderNames(names);
+}
+
+std::vector<std::string> ReaderNames(const std::string& multiString) {
     std::vector<std::string> readers;
-    for (std::size_t at = 0; at < names.size() && names[at];) {
-        readers.emplace_back(names.c_str() + at);
+    for (std::size_t at = 0; at < multiString.size() && multiString[at];) {
+        readers.emplace_back(multiString.c_str() + at);
         at += readers.back().size() + 1;
     }
     return readers;

@@ -50,6 +50,9 @@ private:
     CommandWatchdog* watchdog_ = nullptr;
 };
 
+// The names in SCardListReaders' list (each ended by a zero byte).
+std::vector<std::string> ReaderNames(const std::string& multiString);
+
 class PcscContext {
 public:
     PcscContext();

@@ -7,7 +7,9 @@
 //   contact lost, -1 anything else.
 // For a user: corvane-cardreader [--reader NAME] [--wait SECONDS] --out DIR
 //   writes the download file into DIR (beside, never over, a file of the
-//   same name) and prints its path; --list prints the readers.
+//   same name) and prints its path; --list prints the readers; --archive
+//   hands the file to corvane-archive. With --watch it reads every card put
+//   into the reader (or every reader) until it is stopped, one line per card.
 // A card that does not answer a command within --command-timeout seconds
 // (default 20) ends the run with -3; a card whose files do not have the
 // lengths of its card type is neither filed nor marked as downloaded (-1).
@@ -24,6 +26,7 @@
 #include "CardDownload.h"
 #include "CardError.h"
 #include "CardFiling.h"
+#include "Watch.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/paths/Folders.h"
 #include "values/TachoError.h"
@@ -35,12 +38,16 @@ using namespace cardreader;
 
 constexpr const char* kUsage =
     "usage: corvane-cardreader [--reader NAME] [--wait SECONDS] [--command-timeout SECONDS] --out DIR\n"
+    "       corvane-cardreader --watch [--reader NAME] --out DIR [--archive[=DB]]\n"
     "       corvane-cardreader --list\n"
     "       corvane-cardreader /L:LEVEL /S:3|1 /F:FOLDER\n";
 
 struct Options {
     bool station = false;
     bool list = false;
+    bool watch = false;
+    bool archive = false;
+    std::string database;  // --archive=DB
     std::string reader;
     int waitSeconds = 0;
     int commandTimeout = 20;  // seconds one card command may take
@@ -80,6 +87,14 @@ Options Parse(const std::vector<std::string>& args) {
             o.out = a.substr(3);
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--archive") {
+            o.archive = true;
+        } else if (a.rfind("--archive=", 0) == 0) {
+            o.archive = true;
+            o.database = a.substr(10);
+            if (o.database.empty()) throw std::invalid_argument("--archive= needs a database");
         } else if (a == "--reader") {
             o.reader = value();
         } else if (a == "--wait") {
@@ -93,6 +108,7 @@ Options Parse(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown argument \"" + a + "\"");
         }
     }
+    if (o.station && (o.watch || o.archive)) throw std::invalid_argument("/L:, /S: and /F: read one card for the station");
     if (o.station) {
         if (o.waitSeconds == 0) o.waitSeconds = 30;  // the user may still be inserting the card
     } else if (!o.list && o.out.empty()) {
@@ -150,6 +166,7 @@ void Write(const std::string& path, const VYTachoData::Bytes& bytes) {
 }
 
 int Run(const Options& o) {
+    if (o.watch) return Watch({o.reader, o.out, o.commandTimeout, o.archive, o.database});
     PcscContext pcsc;
     if (o.list) {
         for (const auto& name : pcsc.Readers()) std::cout << name << "\n";
@@ -175,7 +192,13 @@ int Run(const Options& o) {
         if (o.writeDownload) WriteNewFile(download, filed.download);
         Write(corvane::platform::TempFolder() + "CARDDownload.tmp", filed.container);
     } else {
-        std::cout << WriteNewFile(download, filed.download).string() << std::endl;
+        const std::string written = WriteNewFile(download, filed.download).string();
+        std::cout << written << std::endl;
+        if (o.archive)
+            if (const auto failed = ArchiveFile(written, o.database)) {
+                std::cerr << "corvane-cardreader: filed but not archived: " << *failed << "\n";
+                return -1;
+            }
     }
     std::fprintf(stderr, "%zu commands, %zu bytes sent, %zu bytes received\n", card.Count().commands,
                  card.Count().bytesSent, card.Count().bytesReceived);
