@@ -4,7 +4,9 @@
 // service and its reader going away and coming back, and the end on SIGTERM.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -68,6 +70,25 @@ protected:
         return false;
     }
 
+    // Stops or starts the PC/SC service of scripts/with-card-reader: its
+    // reader goes away or comes back. True once done.
+    static bool Service(const std::string& request) {
+        const char* control = std::getenv("CORVANE_READER_CONTROL");
+        const char* answer = std::getenv("CORVANE_READER_CONTROL_ANSWER");
+        if (!control || !answer) return false;
+        fs::remove(answer);
+        std::ofstream(control) << request << std::endl;
+        return WaitFor(answer, 0, request == "stop" ? "stopped" : "started");
+    }
+
+    // How often the text occurs in the file.
+    static std::size_t Count(const fs::path& file, const std::string& text) {
+        const std::string content = ReadText(file);
+        std::size_t n = 0;
+        for (auto at = content.find(text); at != std::string::npos; at = content.find(text, at + 1)) ++n;
+        return n;
+    }
+
     fs::path root_;
 };
 
@@ -99,13 +120,27 @@ TEST_F(WatchTest, FilesEachCardPutInAndSurvivesCardsPulledOut) {
         CardInReader card(companyFile);
         ASSERT_TRUE(WaitFor(root_ / "lines.txt", 3)) << ReadText(root_ / "log.txt");
     }
+    // The service and its reader go away and come back; the watch finds the
+    // reader again and reads the next card.
+    const std::size_t ready = Count(root_ / "log.txt", "\" ready");
+    ASSERT_TRUE(Service("stop"));
+    ASSERT_TRUE(WaitFor(root_ / "log.txt", 0, "\" gone")) << ReadText(root_ / "log.txt");
+    ASSERT_TRUE(Service("start"));
+    for (int i = 0; i < 3000 && Count(root_ / "log.txt", "\" ready") < 2 * ready; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(Count(root_ / "log.txt", "\" ready"), 2 * ready) << ReadText(root_ / "log.txt");
+    tachosynth::Bytes second;
+    {
+        CardInReader card(Card(CardKind::Driver, 14, second));
+        ASSERT_TRUE(WaitFor(root_ / "lines.txt", 4)) << ReadText(root_ / "log.txt");
+    }
     watch.Kill(SIGTERM);
     const auto end = watch.Wait(std::chrono::seconds(20));
     EXPECT_EQ(end.outcome, corvane::platform::ProcessResult::Outcome::Exited);
     EXPECT_EQ(end.exitCode, 0) << ReadText(root_ / "log.txt");
 
     const auto lines = Lines(root_ / "lines.txt");
-    ASSERT_EQ(lines.size(), 3u) << ReadText(root_ / "lines.txt");
+    ASSERT_EQ(lines.size(), 4u) << ReadText(root_ / "lines.txt");
     const CardIdentity driverId = IdentityOf(driver), companyId = IdentityOf(company);
     EXPECT_EQ(lines[0].find("Virtual PCD 00 00: " + driverId.surname + " " + driverId.firstNames + ", card " +
                             driverId.number + ", " +
@@ -118,16 +153,18 @@ TEST_F(WatchTest, FilesEachCardPutInAndSurvivesCardsPulledOut) {
                             ", 0 days, signatures valid (test keys) -> "),
               0u)
         << lines[2];
+    EXPECT_NE(lines[3].find(", card " + IdentityOf(second).number + ", "), std::string::npos) << lines[3];
 
-    // The two cards read, whole; nothing else in the folder.
+    // The three cards read, whole; nothing else in the folder.
     std::vector<tachosynth::Bytes> filed;
     for (const auto& e : fs::directory_iterator(root_ / "out")) {
         const std::string text = ReadText(e.path());
         filed.emplace_back(text.begin(), text.end());
         EXPECT_EQ(e.path().extension(), ".ddd") << e.path();
     }
-    ASSERT_EQ(filed.size(), 2u);
-    EXPECT_TRUE((filed[0] == driver && filed[1] == company) || (filed[0] == company && filed[1] == driver));
+    ASSERT_EQ(filed.size(), 3u);
+    for (const tachosynth::Bytes& card : {driver, company, second})
+        EXPECT_EQ(std::count(filed.begin(), filed.end(), card), 1);
 }
 
 }  // namespace
