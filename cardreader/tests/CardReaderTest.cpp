@@ -497,5 +497,25 @@ TEST_F(CardReaderTest, CardPackagerKeepsEarlierFiles) {
     EXPECT_EQ(containers, 2u);
 }
 
+// File names from the right field of each card type's identification: the
+// holder of a driver, workshop or control card, a company card's company.
+TEST_F(CardReaderTest, FileNameNamesTheHolderOfEveryCardType) {
+    const struct {
+        CardKind kind;
+        std::string name;
+    } cases[] = {
+        {CardKind::Driver, "_J_Mueller_"},
+        {CardKind::Workshop, "_A_Schmidt_"},
+        {CardKind::Control, "_T_Becker_"},
+        {CardKind::Company, "__Spedition_Beispiel_GmbH_"},
+    };
+    for (const auto& c : cases) {
+        Bytes file;
+        Card(c.kind, &file);
+        const std::string stem = CardDownloadStem(file, 1717243200);  // 2024-06-01 12:00 UTC
+        EXPECT_EQ(stem, "C_20240601_1200" + c.name + IdentityOf(file).number) << static_cast<int>(c.kind);
+    }
+}
+
 }  // namespace
 }  // namespace cardreader::test
