@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "CardFiling.h"
@@ -165,6 +166,56 @@ TEST_F(WatchTest, FilesEachCardPutInAndSurvivesCardsPulledOut) {
     ASSERT_EQ(filed.size(), 3u);
     for (const tachosynth::Bytes& card : {driver, company, second})
         EXPECT_EQ(std::count(filed.begin(), filed.end(), card), 1);
+}
+
+// The children of a process: the runs the watch started.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::istringstream stat(ReadText(e.path() / "stat"));
+        std::string pid, comm, state;
+        pid_t ppid = 0;
+        // pid (comm) state ppid: comm has no blanks for our programs.
+        if (stat >> pid >> comm >> state >> ppid && ppid == parent) children.push_back(std::stoi(pid));
+    }
+    return children;
+}
+
+// SIGTERM while a card that has stopped answering is being read: the watch
+// breaks the run off and ends with 0 at once, nothing filed; cards that
+// could not be read are reported, a missing archive program too.
+TEST_F(WatchTest, EndsCleanlyDuringAReading) {
+    corvane::platform::ProcessOptions options;
+    options.stdoutFile = root_ / "lines.txt";
+    options.stderrFile = root_ / "log.txt";
+    options.environment = {{"PATH", root_.string()}};  // no corvane-archive there
+    auto watch = corvane::platform::Process::Start({CORVANE_CARDREADER, "--watch", "--out", (root_ / "out").string(),
+                                                    "--archive=" + (root_ / "archive.db").string()},
+                                                   options);
+    ASSERT_TRUE(watch.Started());
+    ASSERT_TRUE(WaitFor(root_ / "log.txt", 0, "\" ready")) << ReadText(root_ / "log.txt");
+    tachosynth::Bytes first, mute;
+    {
+        CardInReader card(Card(CardKind::Control, 21, first));
+        ASSERT_TRUE(WaitFor(root_ / "lines.txt", 1)) << ReadText(root_ / "log.txt");
+    }
+    EXPECT_NE(Lines(root_ / "lines.txt")[0].find("; not archived: corvane-archive could not be run: "), std::string::npos)
+        << ReadText(root_ / "lines.txt");
+    fs::remove_all(root_ / "out");
+    fs::create_directories(root_ / "out");
+
+    CardInReader card(Card(CardKind::Driver, 22, mute), {"--mute-after", "5"});
+    for (int i = 0; i < 3000 && ChildrenOf(watch.Pid()).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(ChildrenOf(watch.Pid()).empty());
+    watch.Kill(SIGTERM);
+    const auto end = watch.Wait(std::chrono::seconds(15));
+    EXPECT_EQ(end.outcome, corvane::platform::ProcessResult::Outcome::Exited);
+    EXPECT_EQ(end.exitCode, 0) << ReadText(root_ / "log.txt");
+    EXPECT_EQ(Lines(root_ / "lines.txt").size(), 1u);
+    EXPECT_TRUE(fs::is_empty(root_ / "out"));
 }
 
 }  // namespace

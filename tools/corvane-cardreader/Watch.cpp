@@ -68,14 +68,13 @@ public:
     }
 
 private:
+    // Stops again and again until the watch has ended: a cancel that comes
+    // just before the watch begins to wait would be lost.
     void Run(ReaderWatch& watch) {
         while (!ending_) {
             pollfd signal{corvane::platform::StopSignalFd(), POLLIN, 0};
             ::poll(&signal, 1, 200);
-            if (corvane::platform::StopRequested()) {
-                watch.Stop();
-                return;
-            }
+            if (corvane::platform::StopRequested()) watch.Stop();
         }
     }
 
