@@ -72,9 +72,13 @@ private:
     // just before the watch begins to wait would be lost.
     void Run(ReaderWatch& watch) {
         while (!ending_) {
+            if (corvane::platform::StopRequested()) {
+                watch.Stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
             pollfd signal{corvane::platform::StopSignalFd(), POLLIN, 0};
             ::poll(&signal, 1, 200);
-            if (corvane::platform::StopRequested()) watch.Stop();
         }
     }
 
