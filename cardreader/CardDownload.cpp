@@ -32,10 +32,10 @@ std::string CardTypeText(std::uint8_t cardType) {
     return cardType <= 4 ? kTypes[cardType] : "";
 }
 
-std::string Bytes_(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string ByteCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 std::string SizeText(const SizeRange& size) {
-    return size.Exact() ? Bytes_(size.min) : std::to_string(size.min) + " to " + Bytes_(size.max);
+    return size.Exact() ? ByteCount(size.min) : std::to_string(size.min) + " to " + ByteCount(size.max);
 }
 
 // Offsets up to 32,767 fit READ BINARY's parameters; beyond, the offset goes
@@ -141,7 +141,7 @@ private:
             }
         }
         if (data.size() > kLongestCardFileEntry)
-            throw CardError(Failure::Incomplete, FileName(app, ef) + " is longer than " + Bytes_(kLongestCardFileEntry) +
+            throw CardError(Failure::Incomplete, FileName(app, ef) + " is longer than " + ByteCount(kLongestCardFileEntry) +
                                                      ", the most a card file can record of one EF (a limit of the "
                                                      "card file format, not of the card)");
         total_ += data.size();
@@ -197,7 +197,7 @@ private:
             why = end_ == Sw::OffsetOutsideFile ? " (it answered " + SwText(end_) + ": offset outside the file)"
                   : end_ == Sw::EndOfFile      ? " (it answered " + SwText(end_) + ": end of file)"
                                                : " (it answered without data)";
-        throw CardError(Failure::Incomplete, "the card gave " + Bytes_(n) + " of " + FileName(app, ef) + ", where a " +
+        throw CardError(Failure::Incomplete, "the card gave " + ByteCount(n) + " of " + FileName(app, ef) + ", where a " +
                                                  CardTypeText(cardType) + " card has " + SizeText(*allowed) + why);
     }
 
@@ -214,7 +214,7 @@ private:
             const auto ef = std::find_if(app.files.begin(), app.files.end(),
                                          [&](const EfSpec& e) { return e.fid == image_[i].fid; });
             throw CardError(Failure::Incomplete, "the card's signature of " + FileName(&app, *ef) + " has " +
-                                                     Bytes_(image_[i].data.size()) + ", where its key makes " +
+                                                     ByteCount(image_[i].data.size()) + ", where its key makes " +
                                                      SizeText(size));
         }
     }

@@ -29,9 +29,11 @@ struct DownloadOptions {
 };
 
 // Raises CardError: Refused names the command and the status word,
-// NotTachograph a card without DF Tachograph; PC/SC failures as they come.
-// A card that refuses the download mark, or goes, once everything is read
-// still gives its data.
+// NotTachograph a card without DF Tachograph, Incomplete an EF or signature
+// whose length is not that of the card type (EfSizes.h), with the status
+// word that ended the EF; PC/SC failures as they come. Nothing is marked on
+// a card whose download failed. A card that refuses the download mark, or
+// goes, once everything is read still gives its data.
 CardImage DownloadCard(PcscCard& card, const DownloadOptions& options = {});
 
 }  // namespace cardreader
