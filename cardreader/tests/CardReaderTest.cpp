@@ -433,7 +433,9 @@ TEST_F(CardReaderTest, FailedCardReadFilesNothingAndLeavesNoMark) {
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
         EXPECT_TRUE(FilesIn(root_ / "tmp").empty());
         EXPECT_TRUE(FilesIn(root_ / "out").empty());
-        if (c.markReadable) EXPECT_EQ(LastCardDownloadOnCard(), mark);
+        if (c.markReadable) {
+            EXPECT_EQ(LastCardDownloadOnCard(), mark);
+        }
     }
 }
 
