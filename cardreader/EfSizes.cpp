@@ -37,9 +37,7 @@ const RecordDecl* Gen1IdentificationOf(std::uint8_t cardType) {
     return nullptr;
 }
 
-constexpr std::uint8_t Bit(CardType t) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(t)); }
-constexpr std::uint8_t D = Bit(CardType::Driver), W = Bit(CardType::Workshop), C = Bit(CardType::Control),
-                       K = Bit(CardType::Company), All = D | W | C | K;
+using namespace CardTypeBits;
 
 // base + width × factor × count bytes, count named by a field of
 // Application_Identification; up to `most` where the size is a range.

@@ -6,9 +6,7 @@
 namespace cardreader {
 namespace {
 
-constexpr std::uint8_t Bit(CardType t) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(t)); }
-constexpr std::uint8_t D = Bit(CardType::Driver), W = Bit(CardType::Workshop), C = Bit(CardType::Control),
-                       K = Bit(CardType::Company), All = D | W | C | K;
+using namespace CardTypeBits;
 
 constexpr std::array kCommon{
     EfSpec{0x0002, "ICC", false, All, true},
@@ -96,9 +94,7 @@ std::span<const EfSpec> CommonFiles() { return kCommon; }
 std::span<const TachographApplication> TachographApplications() { return kApplications; }
 
 bool CarriedBy(const EfSpec& ef, std::uint8_t cardType) {
-    // An unknown card type gets the files every card has.
-    const std::uint8_t bit = cardType >= 1 && cardType <= 4 ? static_cast<std::uint8_t>(1u << cardType) : All;
-    return (ef.cardTypes & bit) == bit;
+    return cardType >= 1 && cardType <= 4 && (ef.cardTypes & (1u << cardType));
 }
 
 DownloadMark DownloadMarkOf(std::uint8_t cardType, std::uint32_t now) {
