@@ -86,6 +86,7 @@ private:
         if (cardType < 1 || cardType > 4)
             throw CardError(Failure::Incomplete, FileName(&app, identification) + " names no known card type");
         CheckSize(&app, identification, cardType, at, 0);
+        CheckStatedSizes(app, cardType, at);
         for (const EfSpec& ef : app.files.subspan(1))
             if (CarriedBy(ef, cardType)) ReadEf(ef, &app, cardType, at);
         CheckSignatures(app, cardType, begin);
@@ -199,6 +200,20 @@ private:
                                                : " (it answered without data)";
         throw CardError(Failure::Incomplete, "the card gave " + ByteCount(n) + " of " + FileName(app, ef) + ", where a " +
                                                  CardTypeText(cardType) + " card has " + SizeText(*allowed) + why);
+    }
+
+    // The sizes that the record counts of Application_Identification give
+    // its EFs, within what the data dictionary allows the card type.
+    void CheckStatedSizes(const TachographApplication& app, std::uint8_t cardType, std::size_t identification) const {
+        for (const EfSpec& ef : app.files.subspan(1)) {
+            if (!CarriedBy(ef, cardType)) continue;
+            const auto stated = Allowed(&app, ef, cardType, identification);
+            const auto dictionary = DictionarySize(app, ef, cardType);
+            if (stated && dictionary && (!dictionary->Holds(stated->min) || !dictionary->Holds(stated->max)))
+                throw CardError(Failure::Incomplete, FileName(&app, app.files.front()) + " gives " + FileName(&app, ef) +
+                                                         " " + SizeText(*stated) + ", where a " + CardTypeText(cardType) +
+                                                         " card has " + SizeText(*dictionary));
+        }
     }
 
     // Each signature as long as the card's key makes them: RSA-1024 in the

@@ -40,7 +40,9 @@ const RecordDecl* Gen1IdentificationOf(std::uint8_t cardType) {
 using namespace CardTypeBits;
 
 // base + width × factor × count bytes, count named by a field of
-// Application_Identification; up to `most` where the size is a range.
+// Application_Identification. `dictionary`: the sizes the data dictionary
+// allows on the card type (for a count, over the counts it allows); none:
+// base exactly.
 struct Gen1Size {
     std::uint16_t fid;
     std::uint8_t cardTypes;
@@ -48,12 +50,12 @@ struct Gen1Size {
     std::size_t width = 0;
     std::string_view count = {};
     std::size_t factor = 1;
-    std::size_t most = 0;
+    SizeRange dictionary = {};
 };
 
-// The first generation's sizes. Six event types and two fault types; the workshop card's
-// Specific_Conditions holds 2 records, the driver card's 56 (workshop cards
-// written with 56 are let through).
+// The first generation's sizes. Six event types and two fault types; the
+// workshop card's Specific_Conditions holds 2 records, the driver card's 56
+// (workshop cards written with 56 are let through).
 constexpr Gen1Size kGen1Sizes[] = {
     {0x0501, D, Gen1DriverIdentification.size},
     {0x0501, W, Gen1WorkshopIdentification.size},
@@ -66,34 +68,55 @@ constexpr Gen1Size kGen1Sizes[] = {
     {0x0520, K, 139},
     {0x050E, D, 4},
     {0x0509, W, 2},
-    {0x050A, W, 3, 105, "noOfCalibrationRecords"},
+    {0x050A, W, 3, 105, "noOfCalibrationRecords", 1, {3 + 105 * 88, 3 + 105 * 255}},
     {0x0521, D, 53},
-    {0x0502, D | W, 0, 24, "noOfEventsPerType", 6},
-    {0x0503, D | W, 0, 24, "noOfFaultsPerType", 2},
-    {0x0504, D | W, 4, 1, "activityStructureLength"},
-    {0x0505, D | W, 2, 31, "noOfCardVehicleRecords"},
-    {0x0506, D | W, 1, 10, "noOfCardPlaceRecords"},
+    {0x0502, D, 0, 24, "noOfEventsPerType", 6, {6 * 24 * 6, 6 * 24 * 12}},
+    {0x0502, W, 0, 24, "noOfEventsPerType", 6, {6 * 24 * 3, 6 * 24 * 3}},
+    {0x0503, D, 0, 24, "noOfFaultsPerType", 2, {2 * 24 * 12, 2 * 24 * 24}},
+    {0x0503, W, 0, 24, "noOfFaultsPerType", 2, {2 * 24 * 6, 2 * 24 * 6}},
+    {0x0504, D, 4, 1, "activityStructureLength", 1, {4 + 5544, 4 + 13776}},
+    {0x0504, W, 4, 1, "activityStructureLength", 1, {4 + 198, 4 + 492}},
+    {0x0505, D, 2, 31, "noOfCardVehicleRecords", 1, {2 + 31 * 84, 2 + 31 * 200}},
+    {0x0505, W, 2, 31, "noOfCardVehicleRecords", 1, {2 + 31 * 4, 2 + 31 * 8}},
+    {0x0506, D, 1, 10, "noOfCardPlaceRecords", 1, {1 + 10 * 84, 1 + 10 * 112}},
+    {0x0506, W, 1, 10, "noOfCardPlaceRecords", 1, {1 + 10 * 6, 1 + 10 * 8}},
     {0x0507, D | W, 19},
     {0x0508, D | W, 46},
     {0x0522, D, 280},
-    {0x0522, W, 10, 0, {}, 1, 280},
-    {0x050C, C, 2, 46, "noOfControlActivityRecords"},
-    {0x050D, K, 2, 46, "noOfCompanyActivityRecords"},
+    {0x0522, W, 10, 0, {}, 1, {10, 280}},
+    {0x050C, C, 2, 46, "noOfControlActivityRecords", 1, {2 + 46 * 230, 2 + 46 * 520}},
+    {0x050D, K, 2, 46, "noOfCompanyActivityRecords", 1, {2 + 46 * 230, 2 + 46 * 520}},
 };
 
-std::optional<SizeRange> Gen1Allowed(std::uint16_t fid, std::uint8_t cardType, ByteView identification) {
+const Gen1Size* Gen1RuleOf(std::uint16_t fid, std::uint8_t cardType) {
     const auto bit = static_cast<std::uint8_t>(1u << cardType);
     const auto* rule = std::find_if(std::begin(kGen1Sizes), std::end(kGen1Sizes),
                                     [&](const Gen1Size& s) { return s.fid == fid && (s.cardTypes & bit); });
-    if (rule == std::end(kGen1Sizes)) return std::nullopt;
-    std::size_t size = rule->base;
-    if (rule->width) {
-        const RecordDecl* decl = Gen1IdentificationOf(cardType);
-        if (!decl || identification.size() != decl->size) return std::nullopt;
-        const std::int64_t count = Record(decl, identification, nullptr)[rule->count].Value();
-        size += rule->width * rule->factor * static_cast<std::size_t>(count);
-    }
-    return SizeRange{size, std::max(size, rule->most)};
+    return rule == std::end(kGen1Sizes) ? nullptr : rule;
+}
+
+SizeRange DictionaryOf(const Gen1Size& rule) {
+    return rule.dictionary.max ? rule.dictionary : SizeRange{rule.base, rule.base};
+}
+
+std::optional<SizeRange> Gen1Allowed(std::uint16_t fid, std::uint8_t cardType, ByteView identification) {
+    const Gen1Size* rule = Gen1RuleOf(fid, cardType);
+    if (!rule) return std::nullopt;
+    if (!rule->width) return DictionaryOf(*rule);
+    const RecordDecl* decl = Gen1IdentificationOf(cardType);
+    if (!decl || identification.size() != decl->size) return std::nullopt;
+    const std::int64_t count = Record(decl, identification, nullptr)[rule->count].Value();
+    const std::size_t size = rule->base + rule->width * rule->factor * static_cast<std::size_t>(count);
+    return SizeRange{size, size};
+}
+
+// The second generation's sizes are the data dictionary's, whatever the counts.
+std::optional<SizeRange> Gen2Allowed(std::uint16_t fid, std::uint8_t cardType) {
+    const auto* file = VYTachoData::Gen2::FindCardG2File(fid);
+    if (!file) return std::nullopt;
+    const auto size = file->SizeOn(static_cast<VYTachoData::Gen2::CardKind>(cardType));
+    if (!size.Present()) return std::nullopt;
+    return SizeRange{size.min, size.max};
 }
 
 }  // namespace
@@ -104,11 +127,14 @@ std::optional<SizeRange> AllowedSize(const TachographApplication* app, const EfS
     if (!app) return ef.fid == 0x0002 ? SizeRange{25, 25} : ef.fid == 0x0005 ? SizeRange{8, 8} : std::optional<SizeRange>();
     if (cardType < 1 || cardType > 4) return std::nullopt;
     if (app->dataTag == 0) return Gen1Allowed(ef.fid, cardType, applicationIdentification);
-    const auto* file = VYTachoData::Gen2::FindCardG2File(ef.fid);
-    if (!file) return std::nullopt;
-    const auto size = file->SizeOn(static_cast<VYTachoData::Gen2::CardKind>(cardType));
-    if (!size.Present()) return std::nullopt;
-    return SizeRange{size.min, size.max};
+    return Gen2Allowed(ef.fid, cardType);
+}
+
+std::optional<SizeRange> DictionarySize(const TachographApplication& app, const EfSpec& ef, std::uint8_t cardType) {
+    if (cardType < 1 || cardType > 4) return std::nullopt;
+    if (app.dataTag != 0) return Gen2Allowed(ef.fid, cardType);
+    const Gen1Size* rule = Gen1RuleOf(ef.fid, cardType);
+    return rule ? std::optional(DictionaryOf(*rule)) : std::nullopt;
 }
 
 SizeRange SignatureSize(const TachographApplication& app, ByteView signingCertificate) {

@@ -29,6 +29,12 @@ constexpr std::size_t kLongestCardFileEntry = 0xFFFF;
 std::optional<SizeRange> AllowedSize(const TachographApplication* app, const EfSpec& ef, std::uint8_t cardType,
                                      ByteView applicationIdentification);
 
+// What the data dictionary allows for `ef` of `app` on the card type: for
+// the record lists of the first generation, over every record count it
+// allows. AllowedSize must lie within; a card whose
+// Application_Identification states other counts is not a card of the type.
+std::optional<SizeRange> DictionarySize(const TachographApplication& app, const EfSpec& ef, std::uint8_t cardType);
+
 // The length of a signature made by the card: 128 bytes (RSA-1024) in the
 // first generation; in the second, r and s of the signing certificate's curve
 // (`signingCertificate`, 64, 96 or 128 bytes when it cannot be parsed).

@@ -519,5 +519,25 @@ TEST_F(CardReaderTest, FileNameNamesTheHolderOfEveryCardType) {
     }
 }
 
+// A first-generation card whose Application_Identification states a record
+// count the data dictionary does not allow its type is refused before its
+// EFs are read, naming what it stated.
+TEST_F(CardReaderTest, CountsOutsideTheCardTypeAreRefused) {
+    tachosynth::CardSynthOptions o;
+    o.activityStructureLength = 300;  // a driver card has 5,544 to 13,776
+    const Bytes file = tachosynth::CardSynth(tachosynth::TestPki::Builtin(), o).File();
+    const fs::path path = root_ / "small.card";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    CardInReader card(path);
+    try {
+        Download();
+        ADD_FAILURE() << "a driver card with 300 bytes of activity was read";
+    } catch (const CardError& e) {
+        EXPECT_EQ(e.failure(), Failure::Incomplete);
+        EXPECT_STREQ(e.what(), "Tachograph/Application_Identification (0501) gives Tachograph/Driver_Activity_Data (0504) "
+                               "304 bytes, where a driver card has 5548 to 13780 bytes");
+    }
+}
+
 }  // namespace
 }  // namespace cardreader::test
