@@ -191,11 +191,13 @@ TEST_F(WatchTest, EndsCleanlyDuringAReading) {
     options.stdoutFile = root_ / "lines.txt";
     options.stderrFile = root_ / "log.txt";
     options.environment = {{"PATH", root_.string()}};  // no corvane-archive there
-    auto watch = corvane::platform::Process::Start({CORVANE_CARDREADER, "--watch", "--out", (root_ / "out").string(),
-                                                    "--archive=" + (root_ / "archive.db").string()},
+    // Only the first of the virtual reader's two slots.
+    auto watch = corvane::platform::Process::Start({CORVANE_CARDREADER, "--watch", "--reader", "Virtual PCD 00 00", "--out",
+                                                    (root_ / "out").string(), "--archive=" + (root_ / "archive.db").string()},
                                                    options);
     ASSERT_TRUE(watch.Started());
     ASSERT_TRUE(WaitFor(root_ / "log.txt", 0, "\" ready")) << ReadText(root_ / "log.txt");
+    EXPECT_EQ(Count(root_ / "log.txt", "\" ready"), 1u) << ReadText(root_ / "log.txt");
     tachosynth::Bytes first, mute;
     {
         CardInReader card(Card(CardKind::Control, 21, first));
