@@ -28,20 +28,29 @@ cardsim::Bytes ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// "B0=6700,2A:0504=6982": INS[:FID]=SW, all hexadecimal.
-std::vector<cardsim::StatusRule> StatusRules(const std::optional<std::string>& text) {
-    std::vector<cardsim::StatusRule> rules;
-    if (!text) return rules;
+// The KEY=VALUE items of a comma-separated option value.
+std::vector<std::pair<std::string, std::string>> Items(const std::optional<std::string>& text, const char* option,
+                                                       const char* form) {
+    std::vector<std::pair<std::string, std::string>> items;
+    if (!text) return items;
     std::stringstream in(*text);
     for (std::string item; std::getline(in, item, ',');) {
         const auto eq = item.find('=');
-        if (eq == std::string::npos) throw std::invalid_argument("--status takes INS[:FID]=SW,...");
-        const std::string command = item.substr(0, eq);
+        if (eq == std::string::npos) throw std::invalid_argument(std::string(option) + " takes " + form);
+        items.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+    }
+    return items;
+}
+
+// "B0=6700,2A:0504=6982": INS[:FID]=SW, all hexadecimal.
+std::vector<cardsim::StatusRule> StatusRules(const std::optional<std::string>& text) {
+    std::vector<cardsim::StatusRule> rules;
+    for (const auto& [command, sw] : Items(text, "--status", "INS[:FID]=SW,...")) {
         const auto colon = command.find(':');
         cardsim::StatusRule rule;
         rule.ins = static_cast<std::uint8_t>(std::stoul(command.substr(0, colon), nullptr, 16));
         if (colon != std::string::npos) rule.fid = static_cast<std::uint16_t>(std::stoul(command.substr(colon + 1), nullptr, 16));
-        rule.sw = static_cast<std::uint16_t>(std::stoul(item.substr(eq + 1), nullptr, 16));
+        rule.sw = static_cast<std::uint16_t>(std::stoul(sw, nullptr, 16));
         rules.push_back(rule);
     }
     return rules;
@@ -50,13 +59,8 @@ std::vector<cardsim::StatusRule> StatusRules(const std::optional<std::string>& t
 // "0520=5,0504=100": FID=LENGTH, the identifier hexadecimal.
 std::map<std::uint16_t, std::size_t> Truncations(const std::optional<std::string>& text) {
     std::map<std::uint16_t, std::size_t> cuts;
-    if (!text) return cuts;
-    std::stringstream in(*text);
-    for (std::string item; std::getline(in, item, ',');) {
-        const auto eq = item.find('=');
-        if (eq == std::string::npos) throw std::invalid_argument("--truncate takes FID=LENGTH,...");
-        cuts[static_cast<std::uint16_t>(std::stoul(item.substr(0, eq), nullptr, 16))] = std::stoul(item.substr(eq + 1));
-    }
+    for (const auto& [fid, length] : Items(text, "--truncate", "FID=LENGTH,..."))
+        cuts[static_cast<std::uint16_t>(std::stoul(fid, nullptr, 16))] = std::stoul(length);
     return cuts;
 }
 
