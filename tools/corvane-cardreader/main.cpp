@@ -37,8 +37,8 @@ namespace {
 using namespace cardreader;
 
 constexpr const char* kUsage =
-    "usage: corvane-cardreader [--reader NAME] [--wait SECONDS] [--command-timeout SECONDS] --out DIR\n"
-    "       corvane-cardreader --watch [--reader NAME] --out DIR [--archive[=DB]]\n"
+    "usage: corvane-cardreader [--reader NAME] [--wait SECONDS] [--command-timeout SECONDS] --out DIR [--archive[=DB]]\n"
+    "       corvane-cardreader --watch [--reader NAME] [--command-timeout SECONDS] --out DIR [--archive[=DB]]\n"
     "       corvane-cardreader --list\n"
     "       corvane-cardreader /L:LEVEL /S:3|1 /F:FOLDER\n";
 
@@ -174,9 +174,10 @@ int Run(const Options& o) {
     }
     const std::string reader = pcsc.WaitForCard(o.reader, std::chrono::seconds(o.waitSeconds));
     std::fprintf(stderr, "reading the card in \"%s\"\n", reader.c_str());
-    PcscCard card = pcsc.Connect(reader);
+    // Before the card, so that it outlives the card's last command.
     CommandWatchdog watchdog(std::chrono::seconds(o.commandTimeout),
                              [seconds = o.commandTimeout](const std::string& command) { CardSilent(command, seconds); });
+    PcscCard card = pcsc.Connect(reader);
     card.Watch(&watchdog);
     ProgressLine progress;
     DownloadOptions options;
