@@ -59,12 +59,12 @@ public:
                 continue;
             }
             if (!r.Ok()) Refused(select, r.sw);
-            read_.push_back({&app, ReadApplication(app)});
+            ReadApplication(app);
             first = false;
         }
         // Only a whole download is noted on the card: every EF above has the
         // length its card type gives it, every signature that of the card's key.
-        if (options_.markDownloaded) MarkDownloaded();
+        if (options_.markDownloaded) NoteDownload(card_, image_);
         return std::move(image_);
     }
 
@@ -75,9 +75,9 @@ private:
         return r;
     }
 
-    // Returns the card type that the application's Application_Identification
-    // names: it comes first and decides which EFs follow and how long they are.
-    std::uint8_t ReadApplication(const TachographApplication& app) {
+    // The application's Application_Identification comes first: its card
+    // type decides which EFs follow and how long they are.
+    void ReadApplication(const TachographApplication& app) {
         const std::size_t begin = image_.size();
         const EfSpec& identification = app.files.front();
         const std::size_t at = ReadEf(identification, &app, 0, 0);
@@ -90,22 +90,6 @@ private:
         for (const EfSpec& ef : app.files.subspan(1))
             if (CarriedBy(ef, cardType)) ReadEf(ef, &app, cardType, at);
         CheckSignatures(app, cardType, begin);
-        return cardType;
-    }
-
-    void MarkDownloaded() {
-        const auto now = static_cast<std::uint32_t>(std::time(nullptr));
-        try {
-            for (const auto& [app, cardType] : read_) {
-                const DownloadMark mark = DownloadMarkOf(cardType, now);
-                if (!mark.fid || !card_.Transmit(Command::SelectAid(app->aid)).Ok() ||
-                    !card_.Transmit(Command::SelectEf(mark.fid)).Ok())
-                    continue;
-                card_.Transmit(Command::UpdateBinary(0, mark.data));
-            }
-        } catch (const CardError&) {
-            // Everything has been read: the data counts even without the mark.
-        }
     }
 
     // Appends the EF (and its signature) to the image and returns the index of
@@ -239,11 +223,29 @@ private:
     CardImage image_;
     std::size_t total_ = 0;
     std::uint16_t end_ = 0;  // the status word that ended the last EF read
-    std::vector<std::pair<const TachographApplication*, std::uint8_t>> read_;  // with their card types
 };
 
 }  // namespace
 
 CardImage DownloadCard(PcscCard& card, const DownloadOptions& options) { return Download(card, options).Run(); }
+
+void NoteDownload(PcscCard& card, const CardImage& image) {
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    try {
+        for (const TachographApplication& app : TachographApplications()) {
+            const auto identification = std::find_if(image.begin(), image.end(), [&](const CardEntry& e) {
+                return e.fid == app.files.front().fid && e.type == app.dataTag && !e.data.empty();
+            });
+            if (identification == image.end()) continue;
+            const DownloadMark mark = DownloadMarkOf(identification->data.front(), now);
+            if (!mark.fid || !card.Transmit(Command::SelectAid(app.aid)).Ok() ||
+                !card.Transmit(Command::SelectEf(mark.fid)).Ok())
+                continue;
+            card.Transmit(Command::UpdateBinary(0, mark.data));
+        }
+    } catch (const CardError&) {
+        // Everything has been read: the data counts even without the mark.
+    }
+}
 
 }  // namespace cardreader

@@ -539,5 +539,20 @@ TEST_F(CardReaderTest, CountsOutsideTheCardTypeAreRefused) {
     }
 }
 
+// The card is marked as downloaded only once its data is filed: a folder
+// that cannot take the file leaves the card as it was.
+TEST_F(CardReaderTest, CardIsMarkedOnlyOnceFiled) {
+    CardInReader card(Card(CardKind::Driver));
+    const Bytes mark = LastCardDownloadOnCard();
+    std::ofstream(root_ / "not-a-folder") << "a file where the folder should be";
+    const auto [code, errors] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "not-a-folder").string()});
+    EXPECT_EQ(code, -1);
+    EXPECT_NE(errors.find("cannot write"), std::string::npos) << errors;
+    EXPECT_EQ(LastCardDownloadOnCard(), mark);
+    const auto [filed, log] = Run({CORVANE_CARDREADER, "--wait", "5", "--out", (root_ / "out").string()});
+    ASSERT_EQ(filed, 0) << log;
+    EXPECT_NE(LastCardDownloadOnCard(), mark);
+}
+
 }  // namespace
 }  // namespace cardreader::test

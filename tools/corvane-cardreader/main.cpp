@@ -182,6 +182,7 @@ int Run(const Options& o) {
     ProgressLine progress;
     DownloadOptions options;
     options.progress = [&progress](const DownloadProgress& p) { progress.Show(p); };
+    options.markDownloaded = false;  // once the data is filed
     const CardImage image = DownloadCard(card, options);
     progress.Finish();
 
@@ -189,20 +190,23 @@ int Run(const Options& o) {
     const FiledCard filed = FileCard(CardFile(image), o.securityLevel, std::time(nullptr));
     const std::string download = Folder(o.out) + filed.stem + ".ddd";
     if (o.writeDownload) corvane::platform::CreateFolderPath(o.out);
+    std::string written;
     if (o.station) {
         if (o.writeDownload) WriteNewFile(download, filed.download);
         Write(corvane::platform::TempFolder() + "CARDDownload.tmp", filed.container);
     } else {
-        const std::string written = WriteNewFile(download, filed.download).string();
+        written = WriteNewFile(download, filed.download).string();
         std::cout << written << std::endl;
-        if (o.archive)
-            if (const auto failed = ArchiveFile(written, o.database)) {
-                std::cerr << "corvane-cardreader: filed but not archived: " << *failed << "\n";
-                return -1;
-            }
     }
+    // Filed: now the card may say that it was downloaded.
+    NoteDownload(card, image);
     std::fprintf(stderr, "%zu commands, %zu bytes sent, %zu bytes received\n", card.Count().commands,
                  card.Count().bytesSent, card.Count().bytesReceived);
+    if (o.archive)
+        if (const auto failed = ArchiveFile(written, o.database)) {
+            std::cerr << "corvane-cardreader: filed but not archived: " << *failed << "\n";
+            return -1;
+        }
     return 0;
 }
 
