@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -101,7 +102,8 @@ public:
         std::optional<ProcessResult> result;
         while (!result) {
             if (corvane::platform::StopRequested()) {
-                // Ending: the run in progress is broken off; it has filed nothing yet.
+                // Ending: the run in progress is broken off. Its file appears
+                // whole or not at all (written aside, then renamed).
                 run.Kill(SIGTERM);
                 run.Wait();
                 return;
@@ -110,7 +112,7 @@ public:
         }
         if (result->outcome != ProcessResult::Outcome::Exited || result->exitCode != 0) {
             std::string why = LastLine(errors);
-            if (const auto colon = why.find("corvane-cardreader: "); colon == 0) why = why.substr(20);
+            if (constexpr std::string_view kName = "corvane-cardreader: "; why.starts_with(kName)) why.erase(0, kName.size());
             if (why.empty()) why = result->error.empty() ? "the reading ended without a message" : result->error;
             Print(reader + ": card not read: " + why);
             return;
