@@ -49,12 +49,14 @@ bool ReaderWatch::Connect() {
 
 void ReaderWatch::Disconnect() {
     if (const SCARDCONTEXT context = context_.exchange(0)) SCardReleaseContext(context);
-    for (const auto& [name, state] : readers_) {
-        if (HasCard(state)) events_.push_back({ReaderEvent::Kind::CardRemoved, name});
-        events_.push_back({ReaderEvent::Kind::ReaderGone, name});
-    }
+    for (const auto& [name, state] : readers_) Gone(name, state);
     readers_.clear();
     pnpState_ = 0;
+}
+
+void ReaderWatch::Gone(const std::string& reader, DWORD state) {
+    if (HasCard(state)) events_.push_back({ReaderEvent::Kind::CardRemoved, reader});
+    events_.push_back({ReaderEvent::Kind::ReaderGone, reader});
 }
 
 void ReaderWatch::Refresh() {
@@ -76,8 +78,7 @@ void ReaderWatch::Refresh() {
             ++it;
             continue;
         }
-        if (HasCard(it->second)) events_.push_back({ReaderEvent::Kind::CardRemoved, it->first});
-        events_.push_back({ReaderEvent::Kind::ReaderGone, it->first});
+        Gone(it->first, it->second);
         it = readers_.erase(it);
     }
     for (const std::string& name : now)

@@ -37,6 +37,7 @@ private:
     bool Connect();
     void Disconnect();
     void Refresh();  // the reader list anew: added and gone readers
+    void Gone(const std::string& reader, DWORD state);  // its card and itself, as events
     void Wait();
 
     std::string only_;
