@@ -1,4 +1,5 @@
-// Downloading a generated first-generation driver card through a real pcscd,
+// Downloading generated cards (a first-generation driver card, a
+// second-generation workshop card) through a real pcscd,
 // vsmartcard's virtual reader and the simulated card, against what went over
 // the contacts: with the command and response sizes (and T=1 block framing),
 // the time a real reader needs at the card's default and highest rates.
@@ -12,6 +13,7 @@
 #include "CardDownload.h"
 #include "CardInReader.h"
 #include "CardSynth.h"
+#include "CardSynthG2.h"
 
 namespace {
 
@@ -25,9 +27,10 @@ double WireSeconds(const cardreader::TransferCount& c, double baud) {
     return characters * 11.0 / baud;
 }
 
-void BM_ReadDriverCard(benchmark::State& state) {
+// Downloads the card file, played by the simulated card, as often as the
+// benchmark asks.
+void ReadCard(benchmark::State& state, const tachosynth::Bytes& card) {
     const fs::path file = fs::temp_directory_path() / ("cardreader-bench-" + std::to_string(getpid()));
-    const auto card = tachosynth::CardSynth(tachosynth::TestPki::Builtin(), {}).File();
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(card.data()), static_cast<std::streamsize>(card.size()));
     {
         cardreader::test::CardInReader inserted(file);
@@ -49,8 +52,20 @@ void BM_ReadDriverCard(benchmark::State& state) {
     }
     fs::remove(file);
 }
+
+void BM_ReadDriverCard(benchmark::State& state) { ReadCard(state, tachosynth::CardSynth(tachosynth::TestPki::Builtin(), {}).File()); }
+
+// Both applications of a second-generation workshop card: its 45,394-byte
+// calibration EF read past offset 32,767 with READ BINARY of the odd INS.
+void BM_ReadWorkshopCardG2(benchmark::State& state) {
+    tachosynth::CardSynthG2Options o;
+    o.card.kind = tachosynth::CardKind::Workshop;
+    ReadCard(state, tachosynth::CardSynthG2(tachosynth::TestPki::Builtin(), tachosynth::EccTestPki::Builtin(), o).File());
+}
+
 // The work happens in pcscd and the simulator: wall-clock time is what counts.
 BENCHMARK(BM_ReadDriverCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWorkshopCardG2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

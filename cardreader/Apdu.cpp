@@ -30,6 +30,15 @@ Bytes SelectAid(const Bytes& aid) {
 
 Bytes ReadBinary(std::uint16_t offset, std::uint8_t le) { return {0x00, Ins::ReadBinary, Hi(offset), Lo(offset), le}; }
 
+Bytes ReadBinaryOdd(std::uint32_t offset, std::uint8_t le) {
+    Bytes apdu{0x00, Ins::ReadBinaryOdd, 0x00, 0x00, 0x00, 0x54};
+    if (offset > 0xFFFF) apdu.insert(apdu.end(), {0x03, static_cast<std::uint8_t>(offset >> 16)});
+    else apdu.push_back(0x02);
+    apdu.insert(apdu.end(), {Hi(static_cast<std::uint16_t>(offset)), Lo(static_cast<std::uint16_t>(offset)), le});
+    apdu[4] = static_cast<std::uint8_t>(apdu.size() - 6);
+    return apdu;
+}
+
 Bytes UpdateBinary(std::uint16_t offset, const Bytes& data) {
     Bytes apdu{0x00, Ins::UpdateBinary, Hi(offset), Lo(offset), static_cast<std::uint8_t>(data.size())};
     apdu.insert(apdu.end(), data.begin(), data.end());
@@ -44,6 +53,22 @@ Bytes GetResponse(std::uint8_t le) { return {0x00, Ins::GetResponse, 0x00, 0x00,
 
 }  // namespace Command
 
+std::optional<Bytes> OffsetDataObject(const Bytes& answer) {
+    if (answer.size() < 2 || answer[0] != 0x53) return std::nullopt;
+    std::size_t length = answer[1], at = 2;
+    if (length == 0x81 || length == 0x82) {
+        const std::size_t bytes = length & 0x7F;
+        if (answer.size() < 2 + bytes) return std::nullopt;
+        length = 0;
+        for (std::size_t i = 0; i < bytes; ++i) length = length << 8 | answer[2 + i];
+        at += bytes;
+    } else if (length > 0x7F) {
+        return std::nullopt;
+    }
+    if (answer.size() != at + length) return std::nullopt;
+    return Bytes(answer.begin() + static_cast<std::ptrdiff_t>(at), answer.end());
+}
+
 std::string CommandName(const Bytes& apdu) {
     if (apdu.size() < 4) return "malformed command";
     switch (apdu[1]) {
@@ -52,6 +77,7 @@ std::string CommandName(const Bytes& apdu) {
             return apdu.size() >= 7 ? "SELECT FILE " + Hex(static_cast<std::uint16_t>(apdu[5] << 8 | apdu[6]))
                                     : "SELECT FILE";
         case Ins::ReadBinary: return "READ BINARY";
+        case Ins::ReadBinaryOdd: return "READ BINARY (odd INS)";
         case Ins::UpdateBinary: return "UPDATE BINARY";
         case Ins::GetResponse: return "GET RESPONSE";
         case Ins::SecurityOperation:

@@ -1,12 +1,15 @@
 #pragma once
 // The card commands of a tachograph card download and the card's answers.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace cardreader {
 
 using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
 
 struct Response {
     Bytes data;
@@ -35,6 +38,7 @@ constexpr std::uint8_t WrongLe = 0x6C;                // 6Cxx: ask again with Le
 namespace Ins {
 constexpr std::uint8_t Select = 0xA4;
 constexpr std::uint8_t ReadBinary = 0xB0;
+constexpr std::uint8_t ReadBinaryOdd = 0xB1;  // offset in a data object: beyond 32,767
 constexpr std::uint8_t UpdateBinary = 0xD6;
 constexpr std::uint8_t GetResponse = 0xC0;
 constexpr std::uint8_t SecurityOperation = 0x2A;  // PSO and PERFORM HASH OF FILE
@@ -46,11 +50,18 @@ Bytes SelectMf();
 Bytes SelectEf(std::uint16_t fid);
 Bytes SelectAid(const Bytes& aid);
 Bytes ReadBinary(std::uint16_t offset, std::uint8_t le);
+// READ BINARY of the current EF with the offset in data object 54; the card
+// answers with the data in data object 53.
+Bytes ReadBinaryOdd(std::uint32_t offset, std::uint8_t le);
 Bytes UpdateBinary(std::uint16_t offset, const Bytes& data);
 Bytes PerformHashOfFile();
 Bytes ComputeDigitalSignature(std::uint8_t le);
 Bytes GetResponse(std::uint8_t le);
 }  // namespace Command
+
+// The data of an answer to ReadBinaryOdd (data object 53); nothing when the
+// answer is no such object.
+std::optional<Bytes> OffsetDataObject(const Bytes& answer);
 
 // "SELECT FILE 0504", "READ BINARY", "PSO: COMPUTE DIGITAL SIGNATURE", ...
 std::string CommandName(const Bytes& apdu);

@@ -14,6 +14,7 @@ enum class Failure {
     Removed,     // the card was pulled out or stopped answering during the download
     Refused,     // the card answered a command with an error status word
     NotTachograph,  // the card has no tachograph application
+    Incomplete,  // the card gave an EF or signature of a length its card type does not have
     Other
 };
 

@@ -4,6 +4,7 @@
 // card holder.
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "values/Bytes.h"
@@ -21,8 +22,24 @@ struct FiledCard {
 // and when the result holds no card data.
 FiledCard FileCard(VYTachoData::ByteView source, std::int32_t securityLevel, std::time_t when);
 
+// Who a card file belongs to, from its EF Identification and the card type
+// of EF Application_Identification (0 when unknown).
+struct CardIdentity {
+    std::uint8_t cardType = 0;
+    std::string number;      // "DF00000012345600"
+    std::string surname;     // of the holder (driver, workshop and control cards)
+    std::string firstNames;
+    std::string body;        // the workshop, control body or company
+};
+CardIdentity IdentityOf(VYTachoData::ByteView cardFile);
+
 // "C_<UTC yyyymmdd_hhmm>_<first initial>_<surname>_<card number>" from the
 // card file's EF Identification, made safe as a file name.
 std::string CardDownloadStem(VYTachoData::ByteView cardFile, std::time_t when);
+
+// Writes `bytes` under the name `wanted`, or wanted_2, wanted_3, ... when
+// that is taken, so that a filed card never replaces another; the file
+// appears whole or not at all. Returns the name used; raises std::system_error.
+std::filesystem::path WriteNewFile(const std::filesystem::path& wanted, VYTachoData::ByteView bytes);
 
 }  // namespace cardreader

@@ -16,7 +16,8 @@ struct CardEntry {
 
 using CardImage = std::vector<CardEntry>;
 
-// The entries in order; each length in two bytes (the card limits EFs below 32 KiB).
+// The entries in order, each length in two bytes: std::length_error for
+// data beyond 65,535 bytes.
 Bytes CardFile(const CardImage& image);
 
 }  // namespace cardreader

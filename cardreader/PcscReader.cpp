@@ -44,9 +44,13 @@ std::vector<std::string> PcscContext::Readers() const {
     rv = SCardListReaders(context_, nullptr, names.data(), &size);
     if (rv == SCARD_E_NO_READERS_AVAILABLE) return {};
     if (rv != SCARD_S_SUCCESS) Fail(rv, "cannot list the card readers");
+    return ReaderNames(names);
+}
+
+std::vector<std::string> ReaderNames(const std::string& multiString) {
     std::vector<std::string> readers;
-    for (std::size_t at = 0; at < names.size() && names[at];) {
-        readers.emplace_back(names.c_str() + at);
+    for (std::size_t at = 0; at < multiString.size() && multiString[at];) {
+        readers.emplace_back(multiString.c_str() + at);
         at += readers.back().size() + 1;
     }
     return readers;
@@ -105,7 +109,9 @@ Response PcscCard::Exchange(const Bytes& apdu) {
     std::uint8_t buffer[258 + 2];
     DWORD length = sizeof buffer;
     const SCARD_IO_REQUEST* pci = protocol_ == SCARD_PROTOCOL_T0 ? SCARD_PCI_T0 : SCARD_PCI_T1;
+    if (watchdog_) watchdog_->Arm(CommandName(apdu));
     const LONG rv = SCardTransmit(handle_, pci, apdu.data(), static_cast<DWORD>(apdu.size()), nullptr, buffer, &length);
+    if (watchdog_) watchdog_->Disarm();
     if (IsCardLost(rv)) throw CardError(Failure::Removed, "the card was removed or stopped answering");
     if (rv != SCARD_S_SUCCESS) Fail(rv, CommandName(apdu) + " could not be sent");
     if (length < 2) throw CardError(Failure::Removed, "the card was removed or stopped answering");
@@ -127,10 +133,19 @@ Response PcscCard::Transmit(const Bytes& apdu) {
         else again.back() = r.Sw2();
         r = Exchange(again);
     }
+    // Every round must bring data and the whole stays bounded: a card that
+    // announces more forever must not hold the reader or the memory.
     while (r.Sw1() == Sw::MoreData) {
         Response more = Exchange(Command::GetResponse(r.Sw2()));
+        if (more.data.empty() && more.Sw1() == Sw::MoreData)
+            throw CardError(Failure::Other, "the card announced more data (" + SwText(more.sw) + ") in answer to " +
+                                                CommandName(apdu) + " but gave none");
         r.data.insert(r.data.end(), more.data.begin(), more.data.end());
         r.sw = more.sw;
+        if (r.data.size() > kLongestAnswer)
+            throw CardError(Failure::Other, "the card kept announcing more data (" + SwText(r.sw) + ") in answer to " +
+                                                CommandName(apdu) + ", past " + std::to_string(kLongestAnswer) +
+                                                " bytes: no answer of a tachograph card is that long");
     }
     return r;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Apdu.h"
+#include "CommandWatchdog.h"
 
 namespace cardreader {
 
@@ -28,7 +29,12 @@ public:
 
     // Sends a command and returns the card's final answer: 61xx is followed
     // by GET RESPONSE, 6Cxx by the same command with the length the card named.
+    // An answer chained beyond kLongestAnswer bytes, or a 61xx that brings no
+    // data, raises CardError (Other).
     Response Transmit(const Bytes& apdu);
+    static constexpr std::size_t kLongestAnswer = 65536;
+    // Each exchange with the card from now on under the watchdog's limit (null: none).
+    void Watch(CommandWatchdog* watchdog) { watchdog_ = watchdog; }
     const TransferCount& Count() const { return count_; }
     const std::string& Reader() const { return reader_; }
 
@@ -41,7 +47,11 @@ private:
     DWORD protocol_ = 0;
     std::string reader_;
     TransferCount count_;
+    CommandWatchdog* watchdog_ = nullptr;
 };
+
+// The names in SCardListReaders' list (each ended by a zero byte).
+std::vector<std::string> ReaderNames(const std::string& multiString);
 
 class PcscContext {
 public:

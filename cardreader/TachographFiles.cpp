@@ -6,9 +6,7 @@
 namespace cardreader {
 namespace {
 
-constexpr std::uint8_t Bit(CardType t) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(t)); }
-constexpr std::uint8_t D = Bit(CardType::Driver), W = Bit(CardType::Workshop), C = Bit(CardType::Control),
-                       K = Bit(CardType::Company), All = D | W | C | K;
+using namespace CardTypeBits;
 
 constexpr std::array kCommon{
     EfSpec{0x0002, "ICC", false, All, true},
@@ -55,12 +53,15 @@ constexpr auto kTachograph = Join(
     },
     kCardData, kActivityOfOthers);
 
-// The card's mutual-authentication certificate (C100) is not downloaded;
-// the files of version 2 cards are optional.
+// Driver and workshop cards sign with the key of CardSignCertificate, control
+// and company cards, which have none, with that of CardMA_Certificate: the
+// certificate that signs is the one downloaded. The files of version 2 cards
+// are optional.
 constexpr auto kTachographG2 = Join(
     std::array{
         EfSpec{0x0501, "Application_Identification", true, All, false},
-        EfSpec{0xC101, "CardSignCertificate", false, All, false},
+        EfSpec{0xC100, "CardMA_Certificate", false, C | K, false},
+        EfSpec{0xC101, "CardSignCertificate", false, D | W, false},
         EfSpec{0xC108, "CA_Certificate", false, All, false},
         EfSpec{0xC109, "Link_Certificate", false, All, true},
     },
@@ -68,6 +69,9 @@ constexpr auto kTachographG2 = Join(
     std::array{
         EfSpec{0x0523, "VehicleUnits_Used", true, D | W, false},
         EfSpec{0x0524, "GNSS_Places", true, D | W, false},
+    },
+    kActivityOfOthers,
+    std::array{
         EfSpec{0x0525, "Application_Identification_V2", true, All, true},
         EfSpec{0x0526, "Places_Authentication", true, D | W, true},
         EfSpec{0x0527, "GNSS_Places_Authentication", true, D | W, true},
@@ -76,8 +80,7 @@ constexpr auto kTachographG2 = Join(
         EfSpec{0x0530, "Load_Type_Entries", true, D | W, true},
         EfSpec{0x0531, "Calibration_Add_Data", true, W, true},
         EfSpec{0x0540, "VU_Configuration", true, All, true},
-    },
-    kActivityOfOthers);
+    });
 
 const std::array<TachographApplication, 2> kApplications{
     TachographApplication{"Tachograph", {0xFF, 0x54, 0x41, 0x43, 0x48, 0x4F}, 0x00, kTachograph},
@@ -91,9 +94,7 @@ std::span<const EfSpec> CommonFiles() { return kCommon; }
 std::span<const TachographApplication> TachographApplications() { return kApplications; }
 
 bool CarriedBy(const EfSpec& ef, std::uint8_t cardType) {
-    // An unknown card type gets the files every card has.
-    const std::uint8_t bit = cardType >= 1 && cardType <= 4 ? static_cast<std::uint8_t>(1u << cardType) : All;
-    return (ef.cardTypes & bit) == bit;
+    return cardType >= 1 && cardType <= 4 && (ef.cardTypes & (1u << cardType));
 }
 
 DownloadMark DownloadMarkOf(std::uint8_t cardType, std::uint32_t now) {

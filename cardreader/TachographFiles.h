@@ -13,6 +13,13 @@ namespace cardreader {
 // typeOfTachographCardId, the first byte of EF Application_Identification.
 enum class CardType : std::uint8_t { Driver = 1, Workshop = 2, Control = 3, Company = 4 };
 
+// The bits of EfSpec::cardTypes: bit n for card type n.
+namespace CardTypeBits {
+constexpr std::uint8_t Of(CardType t) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(t)); }
+constexpr std::uint8_t D = Of(CardType::Driver), W = Of(CardType::Workshop), C = Of(CardType::Control),
+                       K = Of(CardType::Company), All = D | W | C | K;
+}  // namespace CardTypeBits
+
 struct EfSpec {
     std::uint16_t fid;
     std::string_view name;
@@ -33,7 +40,8 @@ std::span<const EfSpec> CommonFiles();
 // DF Tachograph, then DF Tachograph_G2 (second-generation cards only).
 std::span<const TachographApplication> TachographApplications();
 
-// Whether an EF is read from a card of the given typeOfTachographCardId.
+// Whether an EF is read from a card of the given typeOfTachographCardId
+// (never for a type other than 1 to 4).
 bool CarriedBy(const EfSpec& ef, std::uint8_t cardType);
 
 // What a finished download writes into EF Card_Download of the card type:

@@ -38,6 +38,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvane-station.svg
 # udev reads rules from /lib/udev/rules.d only: not below the prefix.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/60-corvane-serial.rules DESTINATION /lib/udev/rules.d)
 
+# The card-reader watch as a systemd user unit (enabled by each user who wants it).
+configure_file(${CMAKE_SOURCE_DIR}/packaging/systemd/corvane-cardreader-watch.service.in
+  ${CMAKE_BINARY_DIR}/packaging/corvane-cardreader-watch.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/corvane-cardreader-watch.service DESTINATION lib/systemd/user)
+
 file(GLOB CORVANE_MAN_PAGES ${CMAKE_SOURCE_DIR}/packaging/man/*.1)
 install(FILES ${CORVANE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -29,7 +29,10 @@ SimulatedCard::SimulatedCard(ByteView cardFile, Signer signer, Behaviour behavio
     VYTachoData::ForEachCardEntry(cardFile, [&](const VYTachoData::CardEntry& e) {
         if (e.type % 2) return;  // signatures
         Df& df = IsMasterFileEf(e.fid) && e.type == 0 ? dfs_[0] : dfs_[e.type == 2 ? 2 : 1];
-        df.files[e.fid].assign(e.content.begin(), e.content.end());
+        Bytes& data = df.files[e.fid];
+        data.assign(e.content.begin(), e.content.end());
+        if (const auto cut = behaviour_.truncate.find(e.fid); cut != behaviour_.truncate.end() && cut->second < data.size())
+            data.resize(cut->second);
     });
 }
 
@@ -52,8 +55,11 @@ Bytes SimulatedCard::Answer(ByteView apdu) {
         return {};
     }
     ++commands_;
+    if (behaviour_.muteAfter && commands_ > *behaviour_.muteAfter) return {};
     if (behaviour_.delay.count() > 0) std::this_thread::sleep_for(behaviour_.delay);
     if (apdu.size() < 4) return Status(0x6700);
+    if (behaviour_.moreDataForever)
+        return apdu[1] == 0xC0 ? WithStatus(Bytes(apdu.size() > 4 && apdu[4] ? apdu[4] : 256, 0x55), 0x61FF) : Status(0x61FF);
     for (const StatusRule& rule : behaviour_.statusRules)
         if (rule.ins == apdu[1] && (!rule.fid || rule.fid == ConcernedFid(apdu))) return Status(rule.sw);
     Bytes answer = Dispatch(apdu);
@@ -74,6 +80,7 @@ Bytes SimulatedCard::Dispatch(ByteView apdu) {
     switch (apdu[1]) {
         case 0xA4: return Select(apdu);
         case 0xB0: return ReadBinary(apdu);
+        case 0xB1: return ReadBinaryOdd(apdu);
         case 0xD6: return UpdateBinary(apdu);
         case 0x2A: return SecurityOperation(apdu);
         case 0xC0: {
@@ -126,14 +133,39 @@ Bytes SimulatedCard::ReadBinary(ByteView apdu) {
     const Bytes* ef = CurrentEf();
     if (!ef) return Status(0x6986);
     const std::size_t offset = static_cast<std::size_t>(apdu[2] << 8 | apdu[3]);
-    const std::size_t le = apdu[4] ? apdu[4] : 256;
+    std::size_t le = apdu[4] ? apdu[4] : 256;
     if (offset >= ef->size()) return Status(0x6B00);
     const std::size_t left = ef->size() - offset;
     // Asked for more than the file holds: the card names the right length.
     if (le > left) return Status(static_cast<std::uint16_t>(0x6C00 | (left & 0xFF)));
+    if (behaviour_.readLimit) le = std::min(le, *behaviour_.readLimit);
     return WithStatus(Bytes(ef->begin() + static_cast<std::ptrdiff_t>(offset),
                             ef->begin() + static_cast<std::ptrdiff_t>(offset + le)),
                       kOk);
+}
+
+// 00 B1 0000 Lc 54 L offset Le: the current EF from the offset, answered as
+// data object 53 with as many bytes as fit into Le.
+Bytes SimulatedCard::ReadBinaryOdd(ByteView apdu) {
+    if (!behaviour_.oddRead) return Status(0x6D00);
+    if (apdu.size() < 6 || apdu.size() != 6u + apdu[4] || apdu[4] < 3) return Status(0x6700);
+    if (apdu[2] != 0 || apdu[3] != 0) return Status(0x6A86);  // only the current EF
+    const ByteView data = apdu.subspan(5, apdu[4]);
+    if (data[0] != 0x54 || data[1] != data.size() - 2 || data[1] > 3) return Status(0x6A80);
+    std::size_t offset = 0;
+    for (std::size_t i = 2; i < data.size(); ++i) offset = offset << 8 | data[i];
+    const Bytes* ef = CurrentEf();
+    if (!ef) return Status(0x6986);
+    if (offset >= ef->size()) return Status(0x6B00);
+    const std::size_t le = apdu.back() ? apdu.back() : 256;
+    std::size_t n = std::min(ef->size() - offset, le - (le > 129 ? 3 : 2));
+    if (behaviour_.readLimit) n = std::min(n, *behaviour_.readLimit);
+    Bytes out{0x53};
+    if (n > 0x7F) out.push_back(0x81);
+    out.push_back(static_cast<std::uint8_t>(n));
+    out.insert(out.end(), ef->begin() + static_cast<std::ptrdiff_t>(offset),
+               ef->begin() + static_cast<std::ptrdiff_t>(offset + n));
+    return WithStatus(std::move(out), kOk);
 }
 
 Bytes SimulatedCard::UpdateBinary(ByteView apdu) {
@@ -159,7 +191,9 @@ Bytes SimulatedCard::SecurityOperation(ByteView apdu) {
         const Df& df = dfs_[hashed_->first];
         const Bytes& data = df.files.at(hashed_->second);
         hashed_.reset();
-        return WithStatus(signer_(data, df.secondGeneration), kOk);
+        Bytes signature = signer_(data, df.secondGeneration);
+        if (behaviour_.signatureLength) signature.resize(*behaviour_.signatureLength, 0);
+        return WithStatus(std::move(signature), kOk);
     }
     return Status(0x6A86);
 }

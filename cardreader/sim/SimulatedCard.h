@@ -1,7 +1,7 @@
 #pragma once
 // A tachograph card played from a card file: the master file with EF ICC and
 // EF IC, DF Tachograph and (for entries of types 02/03) DF Tachograph_G2,
-// answering SELECT FILE, READ BINARY, UPDATE BINARY, PERFORM HASH OF FILE,
+// answering SELECT FILE, READ BINARY (both INS bytes), UPDATE BINARY, PERFORM HASH OF FILE,
 // PSO: COMPUTE DIGITAL SIGNATURE and GET RESPONSE.
 #include <cstdint>
 #include <functional>
@@ -28,7 +28,7 @@ public:
     SimulatedCard(ByteView cardFile, Signer signer, Behaviour behaviour = {});
 
     // The answer to one command APDU: response data and status word. Empty
-    // once the card has been pulled out.
+    // once the card has been pulled out, or has gone mute.
     Bytes Answer(ByteView apdu);
     // Back to the state after reset: master file selected, no hash.
     void Reset();
@@ -48,6 +48,7 @@ private:
     Bytes Dispatch(ByteView apdu);
     Bytes Select(ByteView apdu);
     Bytes ReadBinary(ByteView apdu);
+    Bytes ReadBinaryOdd(ByteView apdu);
     Bytes UpdateBinary(ByteView apdu);
     Bytes SecurityOperation(ByteView apdu);
     Bytes* CurrentEf();

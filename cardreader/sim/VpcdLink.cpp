@@ -91,8 +91,10 @@ void Serve(int fd, SimulatedCard& card, const Bytes& atr, const std::atomic<bool
             continue;
         }
         const Bytes answer = card.Answer(payload);
-        // Pulled out: the connection ends without an answer.
-        if (card.Removed() || !WriteMessage(fd, answer)) return;
+        // Pulled out: the connection ends without an answer. Mute: it
+        // stands, and the reader waits for an answer that never comes.
+        if (card.Removed()) return;
+        if (!answer.empty() && !WriteMessage(fd, answer)) return;
     }
 }
 

@@ -1,6 +1,7 @@
 // CardPackager /F=PATH: files the card data at PATH (a card file or a
 // container of one, encrypted or not) in PATH's folder: the container
-// "<stem>.dlc" there, the download file "<stem>.ddd" in its "EU" folder, and
+// "<stem>.dlc" there, the download file "<stem>.ddd" in its "EU" folder (each
+// as "<stem>_2", ... when the name is taken), and
 // "InfoOut.txt" with the lines "DDD:<path>" and "DLC:<path>". Returns 1 on
 // success, 0 on failure (with the reason on standard error).
 #include <cstdio>
@@ -26,10 +27,6 @@ void Write(const fs::path& path, std::string_view bytes) {
         throw std::system_error(error, std::generic_category(), "cannot write " + path.string());
 }
 
-std::string_view View(const VYTachoData::Bytes& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 int Package(const fs::path& source) {
     std::string data;
     if (const int error = corvane::platform::ReadWholeFile(source, data))
@@ -42,10 +39,9 @@ int Package(const fs::path& source) {
     const fs::path eu = folder / "EU";
     if (const auto error = corvane::platform::CreateFolderPath(eu.string()))
         throw std::system_error(error, "cannot create " + eu.string());
-    const fs::path download = eu / (filed.stem + ".ddd");
-    const fs::path container = folder / (filed.stem + ".dlc");
-    Write(download, View(filed.download));
-    Write(container, View(filed.container));
+    // Beside, never over, files of an earlier download of the card.
+    const fs::path download = cardreader::WriteNewFile(eu / (filed.stem + ".ddd"), filed.download);
+    const fs::path container = cardreader::WriteNewFile(folder / (filed.stem + ".dlc"), filed.container);
     Write(folder / "InfoOut.txt", "DDD:" + download.string() + "\r\nDLC:" + container.string() + "\r\n");
     std::cout << container.string() << "\n" << download.string() << "\n";
     return 1;

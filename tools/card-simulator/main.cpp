@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string_view>
 #include <sstream>
 #include <stdexcept>
@@ -27,23 +28,40 @@ cardsim::Bytes ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// "B0=6700,2A:0504=6982": INS[:FID]=SW, all hexadecimal.
-std::vector<cardsim::StatusRule> StatusRules(const std::optional<std::string>& text) {
-    std::vector<cardsim::StatusRule> rules;
-    if (!text) return rules;
+// The KEY=VALUE items of a comma-separated option value.
+std::vector<std::pair<std::string, std::string>> Items(const std::optional<std::string>& text, const char* option,
+                                                       const char* form) {
+    std::vector<std::pair<std::string, std::string>> items;
+    if (!text) return items;
     std::stringstream in(*text);
     for (std::string item; std::getline(in, item, ',');) {
         const auto eq = item.find('=');
-        if (eq == std::string::npos) throw std::invalid_argument("--status takes INS[:FID]=SW,...");
-        const std::string command = item.substr(0, eq);
+        if (eq == std::string::npos) throw std::invalid_argument(std::string(option) + " takes " + form);
+        items.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+    }
+    return items;
+}
+
+// "B0=6700,2A:0504=6982": INS[:FID]=SW, all hexadecimal.
+std::vector<cardsim::StatusRule> StatusRules(const std::optional<std::string>& text) {
+    std::vector<cardsim::StatusRule> rules;
+    for (const auto& [command, sw] : Items(text, "--status", "INS[:FID]=SW,...")) {
         const auto colon = command.find(':');
         cardsim::StatusRule rule;
         rule.ins = static_cast<std::uint8_t>(std::stoul(command.substr(0, colon), nullptr, 16));
         if (colon != std::string::npos) rule.fid = static_cast<std::uint16_t>(std::stoul(command.substr(colon + 1), nullptr, 16));
-        rule.sw = static_cast<std::uint16_t>(std::stoul(item.substr(eq + 1), nullptr, 16));
+        rule.sw = static_cast<std::uint16_t>(std::stoul(sw, nullptr, 16));
         rules.push_back(rule);
     }
     return rules;
+}
+
+// "0520=5,0504=100": FID=LENGTH, the identifier hexadecimal.
+std::map<std::uint16_t, std::size_t> Truncations(const std::optional<std::string>& text) {
+    std::map<std::uint16_t, std::size_t> cuts;
+    for (const auto& [fid, length] : Items(text, "--truncate", "FID=LENGTH,..."))
+        cuts[static_cast<std::uint16_t>(std::stoul(fid, nullptr, 16))] = std::stoul(length);
+    return cuts;
 }
 
 tachosynth::Equipment EquipmentOf(std::uint8_t cardType) {
@@ -60,7 +78,9 @@ tachosynth::Equipment EquipmentOf(std::uint8_t cardType) {
 constexpr const char* kUsage =
     "usage: card-simulator --card FILE [--pki DIR] [--port N] [--protocol 0|1]\n"
     "       card-simulator --free-port\n"
-    "       [--remove-after N] [--status INS[:FID]=SW,..] [--delay MS] [--get-response]\n";
+    "       [--remove-after N] [--status INS[:FID]=SW,..] [--delay MS] [--get-response]\n"
+    "       [--mute-after N] [--more-data-forever] [--read-limit N] [--truncate FID=LENGTH,..]\n"
+    "       [--signature-length N] [--no-odd-read]\n";
 
 }  // namespace
 
@@ -83,6 +103,13 @@ int main(int argc, char** argv) {
         behaviour.statusRules = StatusRules(args.Take("--status"));
         behaviour.delay = std::chrono::milliseconds(args.TakeNumber("--delay", 0, 0, 60000));
         behaviour.getResponse = args.TakeFlag("--get-response");
+        if (const long n = args.TakeNumber("--mute-after", -1, -1); n >= 0) behaviour.muteAfter = static_cast<std::size_t>(n);
+        behaviour.moreDataForever = args.TakeFlag("--more-data-forever");
+        if (const long n = args.TakeNumber("--read-limit", 0, 0, 256); n > 0) behaviour.readLimit = static_cast<std::size_t>(n);
+        behaviour.truncate = Truncations(args.Take("--truncate"));
+        if (const long n = args.TakeNumber("--signature-length", -1, -1, 1024); n >= 0)
+            behaviour.signatureLength = static_cast<std::size_t>(n);
+        behaviour.oddRead = !args.TakeFlag("--no-odd-read");
         args.RequireAllTaken();
         if (!cardFile) throw std::invalid_argument("--card FILE is required");
 
