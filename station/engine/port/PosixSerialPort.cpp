@@ -149,4 +149,16 @@ int PosixSerialPort::ReadByte() {
     return ::read(fd_, &byte, 1) == 1 ? byte : -1;
 }
 
+bool PosixSerialPort::WaitReadable(int realMilliseconds) {
+    pollfd pfd{fd_, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&pfd, fd_ >= 0 ? 1 : 0, realMilliseconds)) < 0 && errno == EINTR) {
+    }
+    if (ready > 0 && (pfd.revents & POLLIN)) return true;
+    // A line that hung up (a pseudo-terminal whose peer closed, an adapter
+    // pulled) reports so at once: the wait is still spent, not spun.
+    if (ready > 0) ::poll(nullptr, 0, realMilliseconds);
+    return false;
+}
+
 }  // namespace corvane::engine
