@@ -9,7 +9,7 @@
 #include "DataHandoff.h"
 #include "EngineHarness.h"
 #include "SimulatedVu.h"
-#include "TestVuData.h"
+#include "VuSynth.h"
 #include "platform/clock/ScaledClock.h"
 
 namespace corvane::engine::testing {
@@ -26,38 +26,34 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
     return names;
 }
 
-struct Run {
+struct RunSpec {
     DownloadChoice choice;
     vusim::Behaviour behaviour;
 };
 
-// Each run downloads the same simulated vehicle, whose clock stands still:
+// Each run downloads the same synthetic vehicle, whose clock stands still:
 // every run is "the same vehicle in the same minute".
 TEST(VuRunFiles, SameVehicleInTheSameMinuteNeverReplacesAFile) {
-    const std::string complete = "M_20231114_2213_B-AB_123_WDB96340310123456";
+    const std::string name = "M_20240103_2359_B-VY_3021_WVY59483311928963";
     vusim::Behaviour noActivities;
-    noActivities.wrongChecksumTreps = {2};
-    const Run runs[] = {
-        {{0x1F, -1, {}, 9600}, {}},           // all days
-        {{0x1F, 1, {}, 9600}, {}},            // one day: smaller, same name
-        {{0x1F, -1, {}, 9600}, noActivities}, // activities missing
-        {{0x1F, -1, {}, 9600}, noActivities},
+    noActivities.negative[2] = 0x22;
+    const RunSpec runs[] = {
+        {{0x1F, -1, {}, 115200}, {}},           // all days
+        {{0x1F, 1, {}, 115200}, {}},            // one day: smaller, same name
+        {{0x1F, -1, {}, 115200}, noActivities}, // activities refused
+        {{0x1F, -1, {}, 115200}, noActivities},
     };
-    const std::vector<std::string> expected[] = {
-        {complete + ".dlc", "EU/" + complete + ".ddd"},
-        {complete + ".dlc", complete + "_2.dlc", "EU/" + complete + ".ddd", "EU/" + complete + "_2.ddd"},
-        {complete + ".dlc", complete + "_2.dlc", complete + "_incomplete.dlc", "EU/" + complete + ".ddd",
-         "EU/" + complete + "_2.ddd", "EU/" + complete + "_incomplete.ddd"},
-        {complete + ".dlc", complete + "_2.dlc", complete + "_incomplete.dlc", complete + "_incomplete_2.dlc",
-         "EU/" + complete + ".ddd", "EU/" + complete + "_2.ddd", "EU/" + complete + "_incomplete.ddd",
-         "EU/" + complete + "_incomplete_2.ddd"},
-    };
+    // The name each run's two files get.
+    const std::string filed[] = {name, name + "_2", name + "_incomplete", name + "_incomplete_2"};
     const fs::path out = fs::temp_directory_path() / ("vu-run-files-" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out / "EU");
     std::vector<std::uintmax_t> sizes;
     for (std::size_t i = 0; i < std::size(runs); ++i) {
-        SimulatedVu vu(TestVu{}.Build(), runs[i].behaviour);
+        tachosynth::VuSynthOptions days;
+        days.days = 3;
+        SimulatedVu vu(vusim::FromDownload(tachosynth::VuSynth(tachosynth::TestPki::Builtin(), days).Download(true)),
+                       runs[i].behaviour);
         platform::ScaledClock clock(10);
         EngineHarness h(clock, vu.Path(), runs[i].choice);
         h.engine().loadTreps();
@@ -75,11 +71,19 @@ TEST(VuRunFiles, SameVehicleInTheSameMinuteNeverReplacesAFile) {
         ASSERT_EQ(files.files.size(), 1u);
         // Both files of one download carry the same name.
         EXPECT_EQ(files.files[0].dlc.stem(), files.files[0].ddd.stem());
-        EXPECT_EQ(FilesBelow(out), expected[i]) << "run " << i + 1;
+        EXPECT_EQ(files.files[0].dlc, out / (filed[i] + ".dlc"));
+        // Every earlier file is still there.
+        std::vector<std::string> expected;
+        for (std::size_t k = 0; k <= i; ++k) {
+            expected.push_back("EU/" + filed[k] + ".ddd");
+            expected.push_back(filed[k] + ".dlc");
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FilesBelow(out), expected) << "run " << i + 1;
         sizes.push_back(fs::file_size(files.files[0].ddd));
     }
     // The first, complete download is the one that kept the plain name.
-    EXPECT_EQ(fs::file_size(out / "EU" / (complete + ".ddd")), sizes[0]);
+    EXPECT_EQ(fs::file_size(out / "EU" / (name + ".ddd")), sizes[0]);
     EXPECT_GT(sizes[0], sizes[1]);
     fs::remove_all(out);
 }

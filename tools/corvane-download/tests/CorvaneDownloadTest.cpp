@@ -396,17 +396,16 @@ TEST_F(CorvaneDownload, NoDownloadReplacesAnotherAndIncompleteOnesSaySo) {
         std::vector<std::string> download;
         std::string name;  // of both files, as printed
     } runs[] = {
-        {{}, {"--days", "complete"}, "M_20231114_2213_B-AB_123_WDB96340310123456"},
-        {{}, {"--days", "1"}, "M_20231114_2213_B-AB_123_WDB96340310123456_2"},
-        {{"--wrong-checksum", "2"}, {}, "M_20231114_2213_B-AB_123_WDB96340310123456_incomplete"},
-        {{"--wrong-checksum", "2"}, {}, "M_20231114_2213_B-AB_123_WDB96340310123456_incomplete_2"},
+        {{}, {"--days", "complete"}, "M_20240103_2359_B-VY_3021_WVY59483311928963"},
+        {{}, {"--days", "1"}, "M_20240103_2359_B-VY_3021_WVY59483311928963_2"},
+        {{"--negative", "2=0x22"}, {}, "M_20240103_2359_B-VY_3021_WVY59483311928963_incomplete"},
     };
     std::vector<std::pair<fs::path, VYTachoData::Bytes>> earlier;
     for (const auto& r : runs) {
         std::vector<std::string> options{"--gen", "1", "--days", "3", "--no-card"};
         options.insert(options.end(), r.simulator.begin(), r.simulator.end());
         vusim::testing::SimulatorProcess vu(dir_ / "sim.out", options);
-        std::vector<std::string> download{"--flags", "1F", "--baud", "9600"};
+        std::vector<std::string> download{"--flags", "1F"};
         download.insert(download.end(), r.download.begin(), r.download.end());
         const DownloadRun run = Download(vu.Path(), download);
         const auto dlc = WithExtension(run, ".dlc");
@@ -421,7 +420,7 @@ TEST_F(CorvaneDownload, NoDownloadReplacesAnotherAndIncompleteOnesSaySo) {
         earlier.emplace_back(ddd[0], Read(ddd[0]));
     }
     EXPECT_GT(earlier[1].second.size(), earlier[3].second.size()) << "three days, then one";
-    EXPECT_EQ(OutputFiles().size(), 8u);
+    EXPECT_EQ(OutputFiles().size(), 6u);
 }
 
 // A second-generation VU that answers once through noise, or refuses one
@@ -454,7 +453,9 @@ TEST_F(CorvaneDownload, DownloadsRecoverFromNoiseAndRefusals) {
         const auto ddd = WithExtension(run, ".ddd");
         ASSERT_EQ(ddd.size(), 1u) << what << LogTail();
         for (const auto& mark : run.marks) EXPECT_EQ(mark, c.mark) << what;
-        if (!c.refusal.empty()) EXPECT_NE(run.err.find("corvane-download: " + c.refusal), std::string::npos) << what;
+        if (!c.refusal.empty()) {
+            EXPECT_NE(run.err.find("corvane-download: " + c.refusal), std::string::npos) << what;
+        }
         EXPECT_EQ(run.err.find("did not answer"), std::string::npos) << what;
         // Every block that came is in the file, signed and valid.
         const auto decoded =
