@@ -73,6 +73,7 @@ int Engine::InitDownload() {
 
 bool Engine::VuAnswers() {
     log_.Log("in %s()\r\n", "VuAnswers");
+    SetPortName(host_.Choice().port);
     parityOn_ = true;
     OpenPort(9600);
     std::uint8_t response[kResponseSize];

@@ -479,20 +479,22 @@ TEST_F(CorvaneDownload, RepeatedSignalsWaitForCleanupOrForceIt) {
         std::ofstream(cardFile, std::ios::binary).write(reinterpret_cast<const char*>(card.data()),
                                                         static_cast<std::streamsize>(card.size()));
     }
-    for (int signals : {2, 3}) {
+    // Signals of different kinds, so that none merges with one still pending.
+    const std::vector<int> kinds = {SIGTERM, SIGINT, SIGHUP};
+    for (std::size_t signals : {2u, 3u}) {
         fs::remove_all(dir_ / "out");
         vusim::testing::SimulatorProcess vu(dir_ / "sim.out",
                                             {"--gen", "1", "--days", "28", "--card-file", cardFile.string()});
         auto process = corvane::platform::Process::Start(
             Argv(vu.Path(), {"--flags", "3F", "--baud", "9600", "--progress=plain"}), Outputs());
         ASSERT_TRUE(process.Started());
-        // The card's data are in the temporary folder once the VU's activities are fetched.
-        for (int i = 0; i < 3000 && ReadText(dir_ / "download.err").find("fetching TREP 2,") == std::string::npos; ++i)
+        // The card's data are in the temporary folder once the VU's own blocks are fetched.
+        for (int i = 0; i < 3000 && ReadText(dir_ / "download.err").find("fetching TREP 4,") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_FALSE(fs::is_empty(dir_ / "tmp"));
-        for (int i = 0; i < signals; ++i) {
-            process.Kill(SIGTERM);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // apart, so that they are not merged
+        for (std::size_t i = 0; i < signals; ++i) {
+            process.Kill(kinds[i]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         const auto ended = process.Wait(std::chrono::seconds(60));
         ASSERT_EQ(int(ended.outcome), int(corvane::platform::ProcessResult::Outcome::Exited)) << signals;
@@ -504,7 +506,7 @@ TEST_F(CorvaneDownload, RepeatedSignalsWaitForCleanupOrForceIt) {
             EXPECT_NE(run.err.find("in CloseDownload()", run.err.find("Abbruch angefordert")), std::string::npos);
             EXPECT_EQ(WithExtension(run, ".ddd").size(), 2u) << LogTail();
         } else {
-            EXPECT_EQ(run.exitCode, 128 + SIGTERM);
+            EXPECT_EQ(run.exitCode, 128 + SIGHUP);
         }
         EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the private temporary folder stays";
     }
@@ -520,8 +522,8 @@ TEST_F(CorvaneDownload, FullOutputFolderGivesTheRealErrorAndNoPartialFiles) {
         std::string failed;        // the file named in the message
         std::string left;          // the files left in the output folder
     } cases[] = {
-        {"8k", "BAB123_0_6553F100.1.part: No space left on device", ""},  // not even the raw file fits
-        {"16k", ".dlc: No space left on device; the download stays in ", "BAB123_0_6553F100.1\n"},
+        {"8k", "/out/BVY3021_0_659B3AFF.1.part: No space left on device\n", ""},  // not even the raw file fits
+        {"16k", ".dlc: No space left on device; the download stays in ", "BVY3021_0_659B3AFF.1\n"},
     };
     for (const auto& c : cases) {
         fs::remove_all(dir_ / "out");
