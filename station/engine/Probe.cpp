@@ -19,9 +19,9 @@ constexpr std::uint8_t kTypeDownloadablePeriod = 19;
 constexpr std::uint8_t kTypeCardSlotsStatus = 2;
 constexpr std::uint8_t kTypeDownloadActivity = 20;
 constexpr std::size_t kOverviewLimit = 1 << 20;
-// Negative response codes by which a VU says it does not know a request.
-constexpr std::uint8_t kServiceNotSupported = 0x11;
-constexpr std::uint8_t kSubFunctionNotSupported = 0x12;
+// Negative response codes by which a VU may say it does not know a request
+// (request out of range, 31h, already counts as "no data").
+bool NotKnown(std::uint8_t code) { return code == 0x10 || code == 0x11 || code == 0x12; }
 
 int RateOf(int identifier) {
     static const int kRates[] = {9600, 9600, 19200, 38400, 57600, 115200};
@@ -91,7 +91,7 @@ int Engine::ProbeGeneration(int gen, const std::filesystem::path& file) {
     // A VU that knows the TREP but will not give it now (conditions not
     // correct, ...) is of this generation all the same: the block is asked
     // for again, and named as refused, when the data are fetched.
-    if (result == kTrepNegative && lastNegative_ != kServiceNotSupported && lastNegative_ != kSubFunctionNotSupported) {
+    if (result == kTrepNegative && !NotKnown(lastNegative_)) {
         log_.Log("TREP%d refused with %02X: GEN%d\r\n", trep, lastNegative_, gen);
         result = 0;
     }

@@ -535,7 +535,8 @@ TEST_F(CorvaneDownload, FullOutputFolderGivesTheRealErrorAndNoPartialFiles) {
                                    "find \"$out\" -type f -printf '%P\\n' > \"$out.list\"; exit $rc";
         const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--baud", "115200"},
                                          {"unshare", "-m", "sh", "-c", script, "sh", (dir_ / "out").string()});
-        if (run.exitCode == 99 || run.exitCode == -1) GTEST_SKIP() << "no mount namespace here: " << run.err;
+        if (run.exitCode == 99 || run.exitCode == -1 || run.err.rfind("unshare:", 0) == 0)
+            GTEST_SKIP() << "no mount namespace here: " << run.err;
         EXPECT_EQ(run.exitCode, 5) << c.size << run.err;
         EXPECT_NE(run.err.find(c.failed), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("Success"), std::string::npos) << run.err;
