@@ -1,6 +1,8 @@
 #pragma once
 // The serial line to the vehicle unit: opened per session with a baud rate
 // and parity, written and read one byte at a time, waited on with poll().
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +68,9 @@ private:
     int fd_ = -1;
     std::string device_;
     int lastError_ = 0;
+    // Bytes read from the driver and not yet taken: input_[next_, filled_).
+    std::array<std::uint8_t, 512> input_{};
+    std::size_t next_ = 0, filled_ = 0;
 };
 
 // Why a port could not be opened, for people: "no such device", "permission
