@@ -18,16 +18,24 @@ namespace {
 namespace fs = std::filesystem;
 using namespace corvane;
 
-// Adds up the engine's waits (every sleep but the 1 ms polls of a receive).
+// Adds up the engine's waits (every sleep but 1 ms polls), and counts the
+// times the engine's thread went to sleep waiting for the line: the 1 ms
+// sleeps of a polling receive loop, or its waits on the port.
 class WaitCountingClock final : public platform::Clock {
 public:
     explicit WaitCountingClock(platform::Clock& inner) : inner_(inner) {}
     std::uint64_t TickCount() override { return inner_.TickCount(); }
     void Sleep(std::uint32_t ms) override {
         if (ms > 1) waited += ms;
+        else ++lineWaits;
         inner_.Sleep(ms);
     }
+    bool WaitFor(std::uint32_t ms, const ReadyWait& ready) override {
+        ++lineWaits;
+        return inner_.WaitFor(ms, ready);
+    }
     std::uint64_t waited = 0;
+    std::uint64_t lineWaits = 0;
 
 private:
     platform::Clock& inner_;
@@ -99,6 +107,7 @@ void BM_SimulatedDownload28Days(benchmark::State& state) {
         state.counters["overhead_ratio"] = total / least;
         state.counters["cpu_ms_per_MB"] = cpu * 1000.0 / (static_cast<double>(bytes) / 1e6);
         state.counters["download_kB"] = static_cast<double>(bytes) / 1e3;
+        state.counters["line_waits"] = static_cast<double>(clock.lineWaits);
     }
     fs::remove_all(root);
 }

@@ -16,11 +16,16 @@ std::uint64_t ScaledClock::TickCount() {
 }
 
 void ScaledClock::Sleep(std::uint32_t milliseconds) {
-    // At least a real millisecond: the 1 ms polls of a receive would
-    // otherwise spin and starve the peer on the other end of the line.
-    // TickCount follows the steady clock, so time-outs stay right.
+    // At least a real millisecond: loops of short sleeps would otherwise
+    // spin and starve the peer on the other end of the line. TickCount
+    // follows the steady clock, so time-outs stay right.
     const auto real = std::chrono::microseconds(std::uint64_t{milliseconds} * 1000 / factor_);
     std::this_thread::sleep_for(std::max(real, std::chrono::microseconds(milliseconds ? 1000 : 0)));
+}
+
+bool ScaledClock::WaitFor(std::uint32_t milliseconds, const ReadyWait& ready) {
+    // Rounded up: a wait that would round to nothing must still block.
+    return ready(static_cast<int>((std::uint64_t{milliseconds} + factor_ - 1) / factor_));
 }
 
 std::unique_ptr<Clock> ClockFromEnvironment() {

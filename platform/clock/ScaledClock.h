@@ -14,6 +14,7 @@ public:
     explicit ScaledClock(unsigned factor);
     std::uint64_t TickCount() override;
     void Sleep(std::uint32_t milliseconds) override;
+    bool WaitFor(std::uint32_t milliseconds, const ReadyWait& ready) override;
 
 private:
     unsigned factor_;

@@ -130,6 +130,18 @@ int CreateTempBeside(const std::filesystem::path& file, std::filesystem::path& t
     return CreateTemp(file, tmp);
 }
 
+int WriteTempBeside(const std::filesystem::path& file, std::string_view content, std::filesystem::path& tmp) {
+    Fd fd(CreateTempBeside(file, tmp));
+    if (fd.get() < 0) {
+        return errno;
+    }
+    int err = WriteAll(fd.get(), content);
+    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
+    if (int closeErr = fd.Close(); err == 0) err = closeErr;
+    if (err != 0) ::unlink(tmp.c_str());
+    return err;
+}
+
 int MoveIntoPlace(const std::filesystem::path& tmp, const std::filesystem::path& file) {
     int err = 0;
     struct stat st {};
@@ -152,17 +164,7 @@ int ReplaceFileAtomically(const std::filesystem::path& path, std::string_view co
     std::filesystem::path file;
     if (int err = FollowLinks(path, file); err != 0) return err;
     std::filesystem::path tmp;
-    Fd fd(CreateTempBeside(file, tmp));
-    if (fd.get() < 0) {
-        return errno;
-    }
-    int err = WriteAll(fd.get(), content);
-    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
-    if (int closeErr = fd.Close(); err == 0) err = closeErr;
-    if (err != 0) {
-        ::unlink(tmp.c_str());
-        return err;
-    }
+    if (int err = WriteTempBeside(file, content, tmp); err != 0) return err;
     return MoveIntoPlace(tmp, file);
 }
 

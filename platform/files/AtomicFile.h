@@ -20,6 +20,11 @@ int FollowLinks(const std::filesystem::path& file, std::filesystem::path& target
 // caller fills it and hands it to MoveIntoPlace, or unlinks it.
 int CreateTempBeside(const std::filesystem::path& file, std::filesystem::path& tmp);
 
+// Writes `content` to a new temporary file beside `file` and syncs it: 0 with
+// its name in `tmp`, or an errno value with nothing left behind. For files
+// that are then moved into place by a rename of the caller's choice.
+int WriteTempBeside(const std::filesystem::path& file, std::string_view content, std::filesystem::path& tmp);
+
 // Gives tmp the permission bits of an existing `file`, renames it over `file`
 // and syncs the folder: 0 or an errno value (tmp is removed then).
 int MoveIntoPlace(const std::filesystem::path& tmp, const std::filesystem::path& file);

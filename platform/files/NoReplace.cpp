@@ -36,14 +36,30 @@ std::filesystem::path NumberedName(const std::filesystem::path& wanted, int n) {
 
 int MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& wanted,
                    std::filesystem::path& placed) {
+    std::vector<std::filesystem::path> all;
+    const int error = MoveAllToFreeNames({{from, wanted}}, all);
+    if (error == 0) placed = all.front();
+    return error;
+}
+
+int MoveAllToFreeNames(const std::vector<NamedMove>& moves, std::vector<std::filesystem::path>& placed) {
     constexpr int kMostCopies = 9999;
     for (int n = 1; n <= kMostCopies; ++n) {
-        const std::filesystem::path candidate = NumberedName(wanted, n);
-        if (RenameNoReplace(from, candidate) == 0) {
-            placed = candidate;
-            return 0;
+        placed.clear();
+        int error = 0;
+        for (const auto& move : moves) {
+            const std::filesystem::path candidate = NumberedName(move.wanted, n);
+            if (RenameNoReplace(move.from, candidate) != 0) {
+                error = errno;
+                break;
+            }
+            placed.push_back(candidate);
         }
-        if (errno != EEXIST) return errno;
+        if (placed.size() == moves.size()) return 0;
+        // Put back what moved: those names were free, so they are still ours.
+        for (std::size_t i = 0; i < placed.size(); ++i) ::rename(placed[i].c_str(), moves[i].from.c_str());
+        placed.clear();
+        if (error != EEXIST) return error;
     }
     return EEXIST;
 }

@@ -3,6 +3,7 @@
 // second download of the same vehicle or card in the same minute gets the
 // same wanted name; it must land beside the first, not over it.
 #include <filesystem>
+#include <vector>
 
 namespace corvane::platform {
 
@@ -19,5 +20,16 @@ std::filesystem::path NumberedName(const std::filesystem::path& wanted, int n);
 // ... and returns that name in `placed`: 0, or an errno value (`from` stays).
 int MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& wanted,
                    std::filesystem::path& placed);
+
+// One move of MoveAllToFreeNames: the file `from` is to get the name `wanted`.
+struct NamedMove {
+    std::filesystem::path from, wanted;
+};
+
+// The files of one result that belong together (a container and its download
+// file) under the same sequence number: the first n whose numbered names are
+// all free. All move or none does: 0 with `placed` in the order of `moves`,
+// or an errno value with every `from` where it was.
+int MoveAllToFreeNames(const std::vector<NamedMove>& moves, std::vector<std::filesystem::path>& placed);
 
 }  // namespace corvane::platform

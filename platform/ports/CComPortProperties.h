@@ -10,6 +10,7 @@ namespace corvane::platform {
 struct CComPortProperties {
     std::string portName;     // "ttyUSB0", or a path for an added port
     std::string description;  // "USB Serial Port"
+    bool added = false;       // from $CORVANE_EXTRA_PORTS: offered whatever its description
 };
 
 // The friendly name without the description, blanks, "(" and ")":
@@ -24,7 +25,8 @@ void SortPorts(std::vector<CComPortProperties>& ports);
 
 // Every "USB Serial Port" empties the list and enters itself; every
 // "USB to UART Bridge" is added. Other ports are listed only with
-// anyAdapter (Prolific and CH34x cables, built-in ports), after those.
+// anyAdapter (Prolific and CH34x cables, built-in ports) or when added
+// through $CORVANE_EXTRA_PORTS, after those.
 std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sorted, bool anyAdapter = false);
 
 // The registry value that makes every adapter eligible ("AnyAdapter", a
@@ -32,7 +34,7 @@ std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sort
 bool AnyAdapterSetting();
 
 // Ports of "path=description;..." ($CORVANE_EXTRA_PORTS), through the same
-// friendly-name rule as the enumerated ones.
+// friendly-name rule as the enumerated ones; any description (or none).
 std::vector<CComPortProperties> ParseExtraPorts(const std::string& spec);
 
 // Every serial port present: the enumerated ones and $CORVANE_EXTRA_PORTS,

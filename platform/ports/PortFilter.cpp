@@ -42,9 +42,9 @@ std::vector<std::string> FilterPorts(const std::vector<CComPortProperties>& sort
             list.push_back(port.portName);
         }
     }
-    if (anyAdapter)
-        for (const auto& port : sorted)
-            if (std::find(list.begin(), list.end(), port.portName) == list.end()) list.push_back(port.portName);
+    for (const auto& port : sorted)
+        if ((anyAdapter || port.added) && std::find(list.begin(), list.end(), port.portName) == list.end())
+            list.push_back(port.portName);
     return list;
 }
 
@@ -65,9 +65,10 @@ std::vector<CComPortProperties> ParseExtraPorts(const std::string& spec) {
         const std::string entry = spec.substr(start, end - start);
         start = end + 1;
         const auto eq = entry.find('=');
-        if (eq == std::string::npos || eq == 0) continue;
-        const std::string path = entry.substr(0, eq), description = entry.substr(eq + 1);
-        ports.push_back({PortNameOfFriendlyName(description + " (" + path + ")", description), description});
+        if (eq == 0 || entry.empty()) continue;
+        const std::string path = entry.substr(0, eq);
+        const std::string description = eq == std::string::npos ? std::string() : entry.substr(eq + 1);
+        ports.push_back({PortNameOfFriendlyName(description + " (" + path + ")", description), description, true});
     }
     return ports;
 }

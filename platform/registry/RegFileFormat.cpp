@@ -22,7 +22,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::filesystem::path& file) : text_(text), file_(file) {}
+    Parser(std::string_view text, const std::filesystem::path& file, std::vector<RegistryError>* skipped)
+        : text_(text), file_(file), skipped_(skipped) {}
 
     RegDocument Parse() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -33,9 +34,11 @@ public:
         if (AtEnd()) {
             return doc;
         }
-        if (RestOfLine() != kRegFileHeader) {
-            Fail("expected \"" + std::string(kRegFileHeader) + "\"");
-        }
+        Lenient([&] {
+            if (RestOfLine() != kRegFileHeader) {
+                Fail("expected \"" + std::string(kRegFileHeader) + "\"");
+            }
+        });
         SkipLine();
         std::size_t key = kNoKey;
         for (;;) {
@@ -43,32 +46,58 @@ public:
             if (AtEnd()) {
                 return doc;
             }
-            char c = text_[pos_];
-            if (c == ';') {
-                SkipLine();
-            } else if (c == '[') {
-                std::string path = ParseKeyLine();
-                auto [it, fresh] = keyIndex_.try_emplace(LowerAscii(path), doc.keys.size());
-                if (fresh) {
-                    doc.keys.push_back(RegKey{std::move(path), {}});
-                }
-                key = it->second;
-            } else if (c == '"' || c == '@') {
-                if (key == kNoKey) {
-                    Fail("value outside a key");
-                }
-                std::string name = ParseValueName();
-                RegValue value = ParseValueData();
-                AddValue(doc.keys[key], std::move(name), std::move(value));
-                ExpectLineEnd();
-            } else {
-                Fail("unexpected text");
+            const char c = text_[pos_];
+            const bool keyLine = c == '[';
+            if (!Lenient([&] { ParseLine(doc, key); }) && keyLine) {
+                key = kSkippedKey;  // its values go with it
             }
         }
     }
 
 private:
     static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kSkippedKey = static_cast<std::size_t>(-2);
+
+    // Runs `parse`; a failure throws unless errors are collected, in which
+    // case it is recorded and the rest of its line is passed over.
+    template <typename Parse>
+    bool Lenient(Parse parse) {
+        try {
+            parse();
+            return true;
+        } catch (const RegistryError& e) {
+            if (!skipped_) throw;
+            skipped_->push_back(e);
+            SkipLine();
+            return false;
+        }
+    }
+
+    void ParseLine(RegDocument& doc, std::size_t& key) {
+        const char c = text_[pos_];
+        if (c == ';') {
+            SkipLine();
+        } else if (c == '[') {
+            std::string path = ParseKeyLine();
+            auto [it, fresh] = keyIndex_.try_emplace(LowerAscii(path), doc.keys.size());
+            if (fresh) {
+                doc.keys.push_back(RegKey{std::move(path), {}});
+            }
+            key = it->second;
+        } else if (c == '"' || c == '@') {
+            if (key == kNoKey) {
+                Fail("value outside a key");
+            }
+            std::string name = ParseValueName();
+            RegValue value = ParseValueData();
+            ExpectLineEnd();
+            if (key != kSkippedKey) {
+                AddValue(doc.keys[key], std::move(name), std::move(value));
+            }
+        } else {
+            Fail("unexpected text");
+        }
+    }
 
     // Like RegKey::Set, but through an index: a large file must not cost
     // quadratic time. A repeated key or value merges, the later value wins.
@@ -260,6 +289,7 @@ private:
 
     std::string_view text_;
     const std::filesystem::path& file_;
+    std::vector<RegistryError>* skipped_;
     std::size_t pos_ = 0;
     int line_ = 1;
     std::unordered_map<std::string, std::size_t> keyIndex_;
@@ -296,8 +326,9 @@ void AppendHex(std::string& out, std::size_t lineStart, const std::vector<std::u
 
 }  // namespace
 
-RegDocument ParseRegFile(std::string_view text, const std::filesystem::path& file) {
-    return Parser(text, file).Parse();
+RegDocument ParseRegFile(std::string_view text, const std::filesystem::path& file,
+                         std::vector<RegistryError>* skipped) {
+    return Parser(text, file, skipped).Parse();
 }
 
 LineEnd LineEndOf(std::string_view text) {

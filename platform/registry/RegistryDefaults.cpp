@@ -1,13 +1,10 @@
 #include "platform/registry/RegistryDefaults.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
-#include "platform/files/AtomicFile.h"
-#include "platform/registry/RegFileFormat.h"
+#include "platform/registry/RegFileRead.h"
 
 namespace corvane::platform {
 namespace {
@@ -28,10 +25,7 @@ std::string Home() {
 
 std::optional<RegDocument> Load(const fs::path& file) {
     if (file.empty()) return std::nullopt;
-    std::string text;
-    if (int err = ReadWholeFile(file, text); err == ENOENT || err == ENOTDIR) return std::nullopt;
-    else if (err != 0) throw RegistryError(file, 0, std::string("cannot be read: ") + std::strerror(err));
-    return ParseRegFile(text, file);
+    return ReadRegFile(file);
 }
 
 }  // namespace

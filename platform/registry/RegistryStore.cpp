@@ -4,6 +4,7 @@
 #include "platform/files/FileLock.h"
 #include "platform/registry/RegFileFormat.h"
 #include "platform/registry/RegistryDefaults.h"
+#include "platform/registry/RegFileRead.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,15 +42,7 @@ bool WritableKeyPath(std::string_view key) {
     return !key.empty() && key.front() != '-' && key.find_first_of("\r\n") == std::string_view::npos;
 }
 
-RegDocument Load(const fs::path& file) {
-    std::string text;
-    if (int err = ReadWholeFile(file, text); err == ENOENT || err == ENOTDIR) {
-        return {};
-    } else if (err != 0) {
-        throw RegistryError(file, 0, std::string("cannot be read: ") + std::strerror(err));
-    }
-    return ParseRegFile(text, file);
-}
+RegDocument Load(const fs::path& file) { return ReadRegFile(file).value_or(RegDocument{}); }
 
 // Under the lock: re-read the file, let `change` edit it, write it back when
 // `change` reports a change. A corrupt file throws before anything is written.
@@ -75,15 +68,18 @@ RegWrite Modify(const fs::path& path, Change change) {
     if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
         return FromErrno(errno);
     }
+    // Written back whole: a malformed line throws here rather than being
+    // dropped from the user's file.
+    RegEncoding encoding;
     std::string text;
-    if (int err = ReadWholeFile(file, text); err != 0 && err != ENOENT) {
+    if (int err = ReadSettingsText(file, text, encoding); err != 0 && err != ENOENT) {
         return FromErrno(err);
     }
     RegDocument doc = ParseRegFile(text, file);
     if (!change(doc)) {
         return RegWrite::Ok;
     }
-    return FromErrno(ReplaceFileAtomically(file, FormatRegFile(doc, LineEndOf(text))));
+    return FromErrno(ReplaceFileAtomically(file, EncodeRegFileText(FormatRegFile(doc, LineEndOf(text)), encoding)));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/clock/Clock.h"
+#include "platform/clock/ScaledClock.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,33 @@ TEST(Clock, VirtualClockCountsEveryStepAcrossThreads) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(clock.TickCount(), 40'000u);
+}
+
+// A wait for something outside the clock (a byte on a line) blocks for the
+// real time that the clock's time stands for; a virtual clock looks once and
+// lets the whole wait pass.
+TEST(Clock, WaitsForOutsideThingsInTheClocksTime) {
+    VirtualClock virtualClock;
+    ScaledClock scaled(10);
+    SystemClock system;
+    const struct {
+        Clock& clock;
+        bool ready;
+        int realMilliseconds;  // what the wait may block
+        std::uint64_t advanced;  // virtual time only
+    } cases[] = {
+        {virtualClock, false, 0, 200},
+        {virtualClock, true, 0, 0},
+        {scaled, false, 20, 0},
+        {system, false, 200, 0},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = virtualClock.TickCount();
+        int given = -1;
+        EXPECT_EQ(c.clock.WaitFor(200, [&](int real) { return given = real, c.ready; }), c.ready);
+        EXPECT_EQ(given, c.realMilliseconds);
+        EXPECT_EQ(virtualClock.TickCount() - before, c.advanced);
+    }
 }
 
 TEST(Clock, SystemClockNeverGoesBack) {

@@ -63,6 +63,32 @@ TEST(NoReplace, RenameNoReplaceRefusesATakenName) {
     EXPECT_EQ(Content(dir / "new"), "new");
 }
 
+// The two files of one download take one number, the first free for both:
+// a download file whose container is gone still keeps its number taken.
+TEST(NoReplace, FilesThatBelongTogetherTakeOneNumber) {
+    test::TempFolder dir;
+    std::filesystem::create_directories(dir / "EU");
+    Write(dir / "EU" / "V.ddd", "earlier download");
+    Write(dir / "V_2.dlc", "earlier container");
+    Write(dir / "c", "container");
+    Write(dir / "d", "download");
+    std::vector<std::filesystem::path> placed;
+    ASSERT_EQ(MoveAllToFreeNames({{dir / "c", dir / "V.dlc"}, {dir / "d", dir / "EU" / "V.ddd"}}, placed), 0);
+    EXPECT_EQ(placed, (std::vector<std::filesystem::path>{dir / "V_3.dlc", dir / "EU" / "V_3.ddd"}));
+    EXPECT_EQ(Content(dir / "V_3.dlc"), "container");
+    EXPECT_EQ(Content(dir / "EU" / "V_3.ddd"), "download");
+    EXPECT_EQ(Content(dir / "EU" / "V.ddd"), "earlier download");
+    EXPECT_EQ(Content(dir / "V_2.dlc"), "earlier container");
+    EXPECT_FALSE(std::filesystem::exists(dir / "V.dlc"));
+
+    // One that cannot move at all leaves the other where it was.
+    Write(dir / "c", "container");
+    EXPECT_EQ(MoveAllToFreeNames({{dir / "c", dir / "W.dlc"}, {dir / "absent", dir / "EU" / "W.ddd"}}, placed), ENOENT);
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(Content(dir / "c"), "container");
+    EXPECT_FALSE(std::filesystem::exists(dir / "W.dlc"));
+}
+
 TEST(NoReplace, MissingSourceIsAnError) {
     test::TempFolder dir;
     std::filesystem::path placed;

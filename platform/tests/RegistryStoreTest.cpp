@@ -99,11 +99,83 @@ TEST(RegistryStore, CorruptFileIsReportedAndNeverOverwritten) {
             EXPECT_NE(std::string(e.what()).find(file.string() + ", line 5"), std::string::npos) << e.what();
         }
     };
-    expectLine5([&] { store.GetDword("HKEY_LOCAL_MACHINE\\Software", "A"); });
-    expectLine5([&] { store.KeyExists("HKEY_LOCAL_MACHINE"); });
+    // Reads leave the bad line out, say so, and keep the rest.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store.GetDword("HKEY_LOCAL_MACHINE\\Software", "A"), 1u);
+    EXPECT_TRUE(store.KeyExists("HKEY_LOCAL_MACHINE"));
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find(file.string() + ", line 5: invalid value data; the line is ignored"), std::string::npos)
+        << warnings;
+    // Writes would drop the line from the user's file: refused.
     expectLine5([&] { store.SetDword("HKEY_LOCAL_MACHINE\\Software", "C", 3); });
     expectLine5([&] { store.DeleteValue("HKEY_LOCAL_MACHINE\\Software", "A"); });
     EXPECT_EQ(ReadText(file), kCorrupt);
+}
+
+// Settings files as users make them: saved by the Windows registry editor
+// (UTF-16 with a byte-order mark), hand-edited with a slip, or a path that
+// names no file at all.
+TEST(RegistryStore, SettingsFilesAsUsersMakeThem) {
+    const std::string good = "Windows Registry Editor Version 5.00\r\n\r\n[" + kCorvane +
+                             "]\r\n\"LogFile\"=\"C:\\\\Log\\\\M\u00fcller.log\"\r\n\"DWTage\"=dword:0000001c\r\n";
+    auto utf16 = [](const std::string& utf8, bool littleEndian) {
+        std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            unsigned c = static_cast<unsigned char>(utf8[i]);
+            if (c >= 0x80) c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);  // two-byte letters only
+            const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+            out += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        std::string warning;  // on standard error, naming file and line
+    } cases[] = {
+        {"UTF-16LE as regedit saves it", utf16(good, true), ""},
+        {"UTF-16BE", utf16(good, false), ""},
+        {"a bad line among good ones",
+         "Windows Registry Editor Version 5.00\n\n[" + kCorvane + "]\n\"LogFile\"=\"C:\\\\Log\\\\M\u00fcller.log\"\n"
+         "\"Broken\"=dword:xyz\n\"DWTage\"=dword:1c\n",
+         ", line 5: dword value without hex digits; the line is ignored"},
+        {"a bad key line hides only its own values",
+         "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Other\n\"DWTage\"=dword:5\n[" + kCorvane +
+             "]\n\"LogFile\"=\"C:\\\\Log\\\\M\u00fcller.log\"\n\"DWTage\"=dword:1c\n",
+         ", line 3: key line without closing \"]\"; the line is ignored"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const auto file = dir / "registry.reg";
+        WriteText(file, c.content);
+        RegistryStore store(file);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(store.GetString(kCorvane, "LogFile"), "C:\\Log\\M\u00fcller.log") << c.what;
+        EXPECT_EQ(store.GetDword(kCorvane, "DWTage"), 28u) << c.what;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (c.warning.empty()) EXPECT_EQ(err, "") << c.what;
+        else EXPECT_NE(err.find(file.string() + c.warning), std::string::npos) << c.what << ": " << err;
+    }
+
+    // A file saved by regedit is written back as it came: UTF-16 with its mark.
+    TempFolder dir;
+    WriteText(dir / "registry.reg", utf16(good, true));
+    RegistryStore store(dir / "registry.reg");
+    ASSERT_EQ(store.SetDword(kCorvane, "DWTage", 7), RegWrite::Ok);
+    const std::string written = ReadText(dir / "registry.reg");
+    EXPECT_EQ(written.substr(0, 4), std::string("\xFF\xFEW\0", 4));
+    EXPECT_EQ(RegistryStore(dir / "registry.reg").GetDword(kCorvane, "DWTage"), 7u);
+    EXPECT_EQ(RegistryStore(dir / "registry.reg").GetString(kCorvane, "LogFile"), "C:\\Log\\M\u00fcller.log");
+
+    // A FIFO or a device is refused at once instead of blocking the reader.
+    ASSERT_EQ(::mkfifo((dir / "fifo.reg").c_str(), 0600), 0);
+    for (const std::filesystem::path special : {dir / "fifo.reg", std::filesystem::path("/dev/zero")}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(RegistryStore(special).Get(kCorvane, "LogFile"), RegistryError) << special;
+        if (special.parent_path() == dir.Path()) EXPECT_THROW(RegistryStore(special).SetDword(kCorvane, "DWTage", 1), RegistryError);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(special.string() + ": is not a regular file"), std::string::npos) << err;
+    }
 }
 
 TEST(RegistryStore, RewriteKeepsPermissionBits) {

@@ -1,59 +1,70 @@
 #include "ConvertRawFiles.h"
 
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/NoReplace.h"
 
 namespace corvane::engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The whole file or nothing: a reader never finds a cut one.
-std::string WriteFile(const fs::path& path, const std::uint8_t* bytes, std::size_t count) {
-    const int error = platform::ReplaceFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes), count));
-    return error == 0 ? std::string() : "cannot write " + path.string() + ": " + std::strerror(error);
+std::string_view Text(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+    return {reinterpret_cast<const char*>(bytes.data()), count};
 }
 
-// "<folder>/<stem>_Temp<ext>"
-fs::path WorkCopy(const fs::path& raw) {
-    return raw.parent_path() / (raw.stem().string() + "_Temp" + raw.extension().string());
+// Both files of one download are written whole beside their places, then
+// moved there together under the first sequence number free for both
+// ("name.dlc" and "EU/name.ddd", else "name_2.dlc" and "EU/name_2.ddd", ...):
+// an earlier download of the same name is never replaced, and a container
+// never stands without its download file. An error text, or empty.
+std::string Place(ConvertedFile& file, std::string_view container, std::string_view download) {
+    fs::path dlcTemp, dddTemp;
+    int error = platform::WriteTempBeside(file.dlc, container, dlcTemp);
+    const fs::path* failed = &file.dlc;
+    if (error == 0) {
+        error = platform::WriteTempBeside(file.ddd, download, dddTemp);
+        failed = &file.ddd;
+        if (error != 0) ::unlink(dlcTemp.c_str());
+    }
+    if (error == 0) {
+        std::vector<fs::path> placed;
+        error = platform::MoveAllToFreeNames({{dlcTemp, file.dlc}, {dddTemp, file.ddd}}, placed);
+        if (error == 0) {
+            file.dlc = placed[0];
+            file.ddd = placed[1];
+            return {};
+        }
+        ::unlink(dlcTemp.c_str());
+        ::unlink(dddTemp.c_str());
+    }
+    const std::string text = "cannot write " + failed->string() + ": " + std::strerror(error) +
+                             "; the download stays in " + file.raw.string();
+    file.dlc.clear();
+    file.ddd.clear();
+    return text;
 }
 
 }  // namespace
 
 ConvertedFiles ConvertRawFiles(const std::vector<fs::path>& rawFiles, const HandoffFunction& handoff) {
     ConvertedFiles out;
-    std::error_code ec;
     for (const auto& raw : rawFiles) {
-        if (!fs::exists(raw, ec)) continue;
-        // The work copy keeps the raw file intact whatever the conversion does.
-        const auto work = WorkCopy(raw);
-        fs::remove(work, ec);
-        const bool copied = fs::copy_file(raw, work, ec);
-        std::vector<std::uint8_t> data, container;
-        std::size_t size = 0;
-        bool read = false;
-        if (copied) {
-            std::ifstream in(work, std::ios::binary | std::ios::ate);
-            size = in ? static_cast<std::size_t>(in.tellg()) : 0;
-            if (size > 0 && size <= UINT32_MAX / 2) {
-                data.resize(2 * size);
-                container.resize(2 * size);
-                in.seekg(0);
-                read = static_cast<bool>(in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)));
-            }
-        }
-        fs::remove(work, ec);
-        if (!copied) {
-            out.errors.push_back("cannot copy " + raw.string() + " for conversion: " + ec.message());
+        // The conversion works on a copy in memory: the raw file stays intact
+        // whatever it does, and a full disk costs no copy of it.
+        std::string bytes;
+        if (const int error = platform::ReadWholeFile(raw, bytes); error != 0) {
+            if (error != ENOENT) out.errors.push_back("cannot read " + raw.string() + ": " + std::strerror(error));
             continue;
         }
-        if (!read) continue;
+        const std::size_t size = bytes.size();
+        if (size == 0 || size > UINT32_MAX / 2) continue;
+        std::vector<std::uint8_t> data(2 * size), container(2 * size);
+        std::memcpy(data.data(), bytes.data(), size);
 
         std::uint32_t containerLength = static_cast<std::uint32_t>(container.size());
         char name[1024] = {};
@@ -68,18 +79,13 @@ ConvertedFiles ConvertRawFiles(const std::vector<fs::path>& rawFiles, const Hand
 
         const auto folder = raw.parent_path();
         ConvertedFile converted{raw, folder / (std::string(name) + ".dlc"), folder / "EU" / (std::string(name) + ".ddd")};
-        std::string error = WriteFile(converted.dlc, container.data(), containerLength);
-        if (!error.empty()) {
+        if (std::string error = Place(converted, Text(container, containerLength), Text(data, dddLength)); !error.empty()) {
             out.errors.push_back(std::move(error));
-            converted.dlc.clear();
+        } else {
+            // The raw file was the only copy of the download until both were placed.
+            std::error_code ec;
+            fs::remove(raw, ec);
         }
-        error = WriteFile(converted.ddd, data.data(), dddLength);
-        if (!error.empty()) {
-            out.errors.push_back(std::move(error));
-            converted.ddd.clear();
-        }
-        // The raw file is the only copy of the download until both are written.
-        if (!converted.dlc.empty() && !converted.ddd.empty()) fs::remove(raw, ec);
         out.files.push_back(std::move(converted));
     }
     return out;

@@ -1,10 +1,12 @@
 // Joining TREP files into raw download files named after the driver or the
 // vehicle and the VU's clock.
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "Engine.h"
 #include "TrepFileReader.h"
+#include "platform/files/NoReplace.h"
 
 namespace corvane::engine {
 namespace {
@@ -25,6 +27,12 @@ std::string RawName(const char* prefix, const std::string& name, std::uint32_t t
     return buf;
 }
 
+// "BAB123_0_6553F100.1" -> "BAB123_0_6553F100_incomplete.1": the mark goes
+// on to the names of the converted files.
+std::filesystem::path MarkedIncomplete(const std::filesystem::path& raw) {
+    return raw.parent_path() / (raw.stem().string() + kIncompleteMark + raw.extension().string());
+}
+
 }  // namespace
 
 std::string Engine::ReadDriverName() {
@@ -39,33 +47,54 @@ std::string Engine::ReadDriverName() {
 
 // Joins the TREP files into a file beside raw that takes raw's name only
 // when complete, so that a full disk leaves no cut file that looks like a
-// download. Missing TREP files are left out.
-int Engine::Assemble(const std::filesystem::path& raw, const std::vector<int>& treps) {
+// download; a raw file of the same name (one whose conversion failed) is
+// never replaced: the new one gets the next free number (Platform's
+// numbered names), and `raw` the name it got. Missing TREP files are left out.
+int Engine::Assemble(std::filesystem::path& raw, const std::vector<int>& treps) {
     if (raw.empty()) return -1;
     auto part = raw;
     part += ".part";
     int result = 0;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return -2;
+        if (!out) {
+            NoteWriteFailure(part, errno);
+            return -2;
+        }
+        int error = 0;
         for (int trep : treps) {
             std::ifstream in(TrepPath(trep), std::ios::binary);
             if (!in) continue;
+            errno = 0;
             out << in.rdbuf();
             if (!out) {
-                result = -3;
+                error = errno;
                 break;
             }
         }
-        out.close();
-        if (out.fail()) result = -3;
+        if (!error) {
+            errno = 0;
+            out.close();
+            if (out.fail()) error = errno;
+        }
+        if (!out) {
+            result = -3;
+            NoteWriteFailure(part, error ? error : EIO);
+        }
     }
-    std::error_code ec;
-    if (result == 0) std::filesystem::rename(part, raw, ec);
-    if (result != 0 || ec) {
+    std::filesystem::path placed;
+    if (result == 0) {
+        if (const int error = platform::MoveToFreeName(part, raw, placed); error != 0) {
+            NoteWriteFailure(raw, error);
+            result = -3;
+        }
+    }
+    if (result != 0) {
+        std::error_code ec;
         std::filesystem::remove(part, ec);
-        return -3;
+        return result;
     }
+    raw = placed;
     return 0;
 }
 
@@ -88,10 +117,11 @@ void Engine::File(const std::filesystem::path& raw, std::uint32_t requested,
         file.missing = requested;
         log_.Log("%s(): %s not made: no data\r\n", "MakeDownloadFiles", raw.c_str());
     } else {
-        const int result = Assemble(raw, treps);
+        if (file.missing) file.path = MarkedIncomplete(raw);
+        const int result = Assemble(file.path, treps);
         file.written = result == 0;
         if (!file.written) writeFailed_ = true;
-        log_.Log("##%s - ret=%i##\r\n", raw.c_str(), result);
+        log_.Log("##%s - ret=%i##\r\n", file.path.c_str(), result);
     }
     rawFiles_.push_back(std::move(file));
 }

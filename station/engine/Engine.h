@@ -40,6 +40,17 @@ enum TrepResult : int {
     kTrepSilence = -16,
 };
 
+// Put before the extension of a raw file, and by the conversion into the
+// names of its files, when blocks that were asked for are missing.
+inline constexpr const char* kIncompleteMark = "_incomplete";
+
+// A TREP the VU answered with a negative response (7F 36 code) other than
+// "no data": the block was not fetched, the others were.
+struct Refusal {
+    int trep = 0;
+    std::uint8_t code = 0;
+};
+
 // A raw download file the run made or meant to make.
 struct RawFile {
     std::filesystem::path path;
@@ -52,6 +63,8 @@ class Engine {
 public:
     static constexpr std::size_t kResponseSize = 260;
     static constexpr std::uint32_t kMinReceiveTimeout = 5000;
+    // The longest a receive waits on the line before it looks for a stop request.
+    static constexpr std::uint32_t kStopCheckInterval = 200;
 
     Engine(SerialPort& port, platform::Clock& clock, LogSink& sink, EngineHost& host);
 
@@ -66,6 +79,9 @@ public:
     int VeyraGetTrap(int trep, int days);
 
     // Probing.
+    // Whether a VU answers a start of communication now (the session is
+    // ended again at once): for waiting until one is connected.
+    bool VuAnswers();
     int VeyraApplicationInit(bool autoRate);
     int VeyraCheckAndSetBaudrate();
     int VuTest();
@@ -105,10 +121,14 @@ public:
     const std::vector<RawFile>& RawFiles() const { return rawFiles_; }
     // A TREP or raw file could not be written (disk full, no right).
     bool WriteFailed() const { return writeFailed_; }
+    // The first such failure: "cannot write PATH: No space left on device".
+    const std::string& WriteError() const { return writeError_; }
     // The host asked the run to stop before it was done.
     bool Interrupted() const { return stopped_; }
     // A session with the VU was started at least once.
     bool VuAnswered() const { return answered_; }
+    // The TREPs the VU refused with a negative answer, in the order asked.
+    const std::vector<Refusal>& Refusals() const { return refusals_; }
 
     // TREP byte of a decimal TREP number: 22 -> 0x22.
     static std::uint8_t TrepByte(int trep) { return static_cast<std::uint8_t>((trep / 10) * 16 + trep % 10); }
@@ -124,6 +144,8 @@ private:
     int OpenPort(int baud);
     void WriteFrame(const std::uint8_t* frame, std::size_t length);
     int Receive(std::uint8_t* buffer, std::size_t count, std::size_t& received);
+    // Receive of an answer's first count bytes, from the next "80 F0 EE" on.
+    int ReceiveAnswer(std::uint8_t* buffer, std::size_t count, std::size_t& received);
     void Wait(std::uint32_t milliseconds);
     void WaitLogged(const char* routine, int line, std::uint32_t milliseconds);
     int SendAndReceiveAttempts(const char* name, int waitSite, int attempts, bool retryOnSilence, bool drainPartial,
@@ -142,9 +164,12 @@ private:
     // TREP files.
     std::filesystem::path TrepPath(int trep) const;
     bool WriteToTrep(const std::uint8_t* bytes, std::size_t count);
+    // Closes the TREP file: 0, or the errno of its first failed write or of the close.
+    int CloseTrepFile();
+    void NoteWriteFailure(const std::filesystem::path& path, int error);
     int ActivityRequest(int trep, int days);
     int ProbeGeneration(int gen, const std::filesystem::path& file);
-    int Assemble(const std::filesystem::path& raw, const std::vector<int>& treps);
+    int Assemble(std::filesystem::path& raw, const std::vector<int>& treps);
     void File(const std::filesystem::path& raw, std::uint32_t requested,
               const std::vector<std::pair<std::uint32_t, int>>& blocks);
 
@@ -175,10 +200,13 @@ private:
     int cardResult_ = -1;
     int specialResult_ = -1;
     std::FILE* trepFile_ = nullptr;
-    bool trepWriteFailed_ = false;
+    int trepWriteError_ = 0;  // errno of the TREP file's first failed write
     bool writeFailed_ = false;
+    std::string writeError_;
     bool stopped_ = false;
     bool answered_ = false;
+    std::uint8_t lastNegative_ = 0;  // the code of GetTrep's last negative answer
+    std::vector<Refusal> refusals_;
     // While the session with the VU is being ended, a stop request does not
     // cut the exchange short.
     bool closing_ = false;

@@ -1,4 +1,6 @@
 // Fetching the chosen TREPs into TREP files, each in a session of its own.
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "Engine.h"
@@ -17,6 +19,19 @@ constexpr std::pair<std::uint32_t, int> kSpecialOrder[] = {
 
 std::filesystem::path Engine::TrepPath(int trep) const {
     return host_.TempFolder() / ("trep" + std::to_string(trep));
+}
+
+void Engine::NoteWriteFailure(const std::filesystem::path& path, int error) {
+    writeFailed_ = true;
+    if (writeError_.empty()) writeError_ = "cannot write " + path.string() + ": " + std::strerror(error);
+}
+
+int Engine::CloseTrepFile() {
+    int error = trepWriteError_;
+    if (trepFile_ && std::fclose(trepFile_) != 0 && error == 0) error = errno;
+    trepFile_ = nullptr;
+    trepWriteError_ = 0;
+    return error;
 }
 
 int Engine::loadTreps() {
@@ -105,14 +120,18 @@ int Engine::VeyraApplication(std::uint32_t flags) {
             for (auto [bit, trep, site] : steps) {
                 if (!(flags & bit)) continue;
                 if (Stopping()) {
-                    standardResult_ = static_cast<int>(bit);
+                    standardResult_ |= static_cast<int>(bit);
                     stop = true;
                     break;
                 }
-                if (VeyraGetTrap(trep, bit == kActivities ? trep2Val_ : 0) != 0) {
-                    standardResult_ = static_cast<int>(bit);
-                    stop = true;
-                    break;
+                if (const int fetched = VeyraGetTrap(trep, bit == kActivities ? trep2Val_ : 0); fetched != 0) {
+                    standardResult_ |= static_cast<int>(bit);
+                    // A block the VU refused says nothing about the others;
+                    // a line that failed does.
+                    if (fetched != kTrepNegative) {
+                        stop = true;
+                        break;
+                    }
                 }
                 WaitLogged("VeyraApplication", site, 1000);
             }
@@ -165,24 +184,28 @@ int Engine::VeyraGetTrap(int trep, int days) {
     for (int attempt = 0; attempt < 3 && !Stopping(); ++attempt) {
         trepFile_ = std::fopen(path.c_str(), "wb");
         if (!trepFile_) {
-            writeFailed_ = true;
+            NoteWriteFailure(path, errno);
             log_.Log("%s(): error can't open %s\r\n", "VeyraGetTrap", path.c_str());
             log_.Log("%s(): error opening TREP%d file\r\n", "VeyraGetTrap", trep);
             return -1000;
         }
-        trepWriteFailed_ = false;
         result = veyraGetTrap(trep, days);
-        const bool written = std::fclose(trepFile_) == 0 && !trepWriteFailed_;
-        trepFile_ = nullptr;
-        if (result == 0 && written) return 0;
+        const int writeError = CloseTrepFile();
+        if (result == 0 && writeError == 0) return 0;
         std::filesystem::remove(path, ec);
-        if (!written) {
+        if (writeError != 0) {
             // A full disk does not get emptier by asking the VU again.
-            writeFailed_ = true;
+            NoteWriteFailure(path, writeError);
             log_.Log("%s(): error writing %s\r\n", "VeyraGetTrap", path.c_str());
             return -1000;
         }
         log_.Log("%s(): error=%d\r\n", "VeyraGetTrap", result);
+        // The VU said no to this block: asking again gets the same answer.
+        if (result == kTrepNegative) {
+            refusals_.push_back({trep, lastNegative_});
+            log_.Log("%s(): TREP%d refused with %02X\r\n", "VeyraGetTrap", trep, lastNegative_);
+            break;
+        }
         WaitLogged("VeyraGetTrap", 645, 1000);
     }
     log_.Log("%s(): error downloading TREP%d\r\n", "VeyraGetTrap", trep);

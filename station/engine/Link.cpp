@@ -1,6 +1,7 @@
 // The serial line: port opens, byte-wise frames, receive with an idle
 // time-out, the three send-and-receive primitives and TREP reception.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "Engine.h"
@@ -78,10 +79,41 @@ int Engine::Receive(std::uint8_t* buffer, std::size_t count, std::size_t& receiv
             last = clock_.TickCount();
             continue;
         }
-        if (clock_.TickCount() - last >= idle || Stopping()) return -1;
-        clock_.Sleep(1);
+        const std::uint64_t quiet = clock_.TickCount() - last;
+        if (quiet >= idle || Stopping()) return -1;
+        // Waits on the line for the rest of the idle time, in slices short
+        // enough that a stop request is seen at once.
+        const auto slice = static_cast<std::uint32_t>(std::min<std::uint64_t>(idle - quiet, kStopCheckInterval));
+        clock_.WaitFor(slice, [this](int realMilliseconds) { return port_.WaitReadable(realMilliseconds); });
     }
     return 0;
+}
+
+int Engine::ReceiveAnswer(std::uint8_t* buffer, std::size_t count, std::size_t& received) {
+    static constexpr std::uint8_t kHead[] = {0x80, 0xF0, 0xEE};
+    const std::size_t head = std::min(count, sizeof kHead);
+    std::size_t dropped = 0;
+    received = 0;
+    while (received < head) {
+        std::size_t got = 0;
+        if (Receive(buffer + received, 1, got) != 0) break;
+        if (buffer[received] == kHead[received]) {
+            ++received;
+            continue;
+        }
+        // Noise on the line or the rest of an earlier answer: what came so
+        // far is dropped, and a 80 may already start the answer.
+        const bool start = buffer[received] == kHead[0];
+        dropped += received + 1 - (start ? 1 : 0);
+        received = start ? 1 : 0;
+        buffer[0] = kHead[0];
+    }
+    if (dropped) log_.Log("%d Byte(s) vor der Antwort verworfen\r\n", static_cast<int>(dropped));
+    if (received < head) return -1;
+    std::size_t rest = 0;
+    const int result = Receive(buffer + received, count - received, rest);
+    received += rest;
+    return result;
 }
 
 int Engine::SendAndReceiveAttempts(const char* name, int waitSite, int attempts, bool retryOnSilence, bool drainPartial,
@@ -94,7 +126,7 @@ int Engine::SendAndReceiveAttempts(const char* name, int waitSite, int attempts,
         log_.Log("Downloadbefehl gesendet\r\n");
         std::memset(response, 0, kResponseSize);
         std::size_t received = 0;
-        if (Receive(response, want, received) == 0) {
+        if (ReceiveAnswer(response, want, received) == 0) {
             expected = received;
             return 0;
         }
@@ -127,6 +159,7 @@ int Engine::SendAndReceiveStart(const std::uint8_t* frame, std::size_t length, s
 
 int Engine::GetTrep(const std::uint8_t* request, std::size_t length, int trep) {
     log_.Log("%s(%d): ", "GetTrep", trep);
+    lastNegative_ = 0;
     for (std::size_t i = 0; i < length; ++i) log_.Log("%02X ", request[i]);
     log_.Log("\r\n");
 
@@ -166,6 +199,7 @@ int Engine::GetTrep(const std::uint8_t* request, std::size_t length, int trep) {
         if (l <= 3) {
             if (buf[4] == 0x7F) {
                 log_.HexDump(0, buf, l + 4);
+                lastNegative_ = buf[6];
                 if (buf[6] == 0x31 || buf[6] == 0xFA) {
                     log_.Log("buf[6] chk error: -3\r\n");
                     return kTrepNoData;
@@ -179,7 +213,7 @@ int Engine::GetTrep(const std::uint8_t* request, std::size_t length, int trep) {
             receiveTimeout_ = trep == 6 ? 120000 : 5000;
             std::memset(buf, 0, sizeof buf);
             log_.Log("vor 20Min warten\r\n");
-            if (Receive(buf, 4, received) != 0) {
+            if (ReceiveAnswer(buf, 4, received) != 0) {
                 if (trep == 12) return kTrepOk;
                 log_.Log("receive error -16\r\n");
                 return kTrepSilence;
@@ -205,7 +239,7 @@ int Engine::GetTrep(const std::uint8_t* request, std::size_t length, int trep) {
 
 bool Engine::WriteToTrep(const std::uint8_t* bytes, std::size_t count) {
     const bool written = trepFile_ && std::fwrite(bytes, 1, count, trepFile_) == count;
-    if (!written) trepWriteFailed_ = true;
+    if (!written && trepWriteError_ == 0) trepWriteError_ = trepFile_ && errno ? errno : EIO;
     progress_.bytes += count;
     Report(progress_.phase);
     return written;

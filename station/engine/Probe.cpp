@@ -1,5 +1,6 @@
 // Probing the VU: its generation, the fastest baud rate it accepts, and the
 // facts the file names need, read from TREP files already fetched.
+#include <cerrno>
 #include <cstring>
 
 #include "Engine.h"
@@ -18,6 +19,9 @@ constexpr std::uint8_t kTypeDownloadablePeriod = 19;
 constexpr std::uint8_t kTypeCardSlotsStatus = 2;
 constexpr std::uint8_t kTypeDownloadActivity = 20;
 constexpr std::size_t kOverviewLimit = 1 << 20;
+// Negative response codes by which a VU may say it does not know a request
+// (request out of range, 31h, already counts as "no data").
+bool NotKnown(std::uint8_t code) { return code == 0x10 || code == 0x11 || code == 0x12; }
 
 int RateOf(int identifier) {
     static const int kRates[] = {9600, 9600, 19200, 38400, 57600, 115200};
@@ -69,22 +73,28 @@ int Engine::ProbeGeneration(int gen, const std::filesystem::path& file) {
     const int trep = gen == 1 ? 5 : gen * 10 + 5;
     std::filesystem::create_directories(file.parent_path());
     trepFile_ = std::fopen(file.c_str(), "wb");
-    trepWriteFailed_ = false;
+    trepWriteError_ = trepFile_ ? 0 : errno;
     const std::uint8_t head[2] = {0x76, TrepByte(trep)};
     const std::uint8_t tail[4] = {0x76, 0xFF, 0x76, 0xFF};
     WriteToTrep(head, 2);
     Frame request = WithChecksum({0x80, 0xEE, 0xF0, 0x02, 0x36, TrepByte(trep)});
     int result = GetTrep(request.data(), request.size(), trep);
     WriteToTrep(tail, 4);
-    const bool written = trepFile_ && std::fclose(trepFile_) == 0 && !trepWriteFailed_;
-    trepFile_ = nullptr;
-    if (result == 0 && !written) {
-        writeFailed_ = true;
+    const int writeError = CloseTrepFile();
+    if (result == 0 && writeError != 0) {
+        NoteWriteFailure(file, writeError);
         log_.Log("%s(): error writing %s\r\n", "ProbeGeneration", file.c_str());
         result = -1000;
     }
     std::error_code ec;
     if (result != 0) std::filesystem::remove(file, ec);
+    // A VU that knows the TREP but will not give it now (conditions not
+    // correct, ...) is of this generation all the same: the block is asked
+    // for again, and named as refused, when the data are fetched.
+    if (result == kTrepNegative && !NotKnown(lastNegative_)) {
+        log_.Log("TREP%d refused with %02X: GEN%d\r\n", trep, lastNegative_, gen);
+        result = 0;
+    }
     return result;
 }
 

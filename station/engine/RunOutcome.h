@@ -4,6 +4,7 @@
 // missing blocks.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ConvertRawFiles.h"
 #include "Language.h"
@@ -29,6 +30,11 @@ int RunExitCode(const Engine& engine, int result, const ConvertedFiles& files);
 
 // "overview, activities" / "Übersicht, Aktivitäten" for request-flag bits.
 std::string BlockNames(std::uint32_t flags, Language language);
+
+// One text per block the VU refused, naming the block, its TREP and the
+// code: "the VU refused technical data (TREP 35h) with code 22h (conditions
+// not correct)".
+std::vector<std::string> RefusalTexts(const Engine& engine, Language language);
 
 // The request-flag bits missing from the download file made of `raw`.
 std::uint32_t MissingBlocks(const Engine& engine, const std::filesystem::path& raw);

@@ -71,6 +71,21 @@ int Engine::InitDownload() {
     return 0;
 }
 
+bool Engine::VuAnswers() {
+    log_.Log("in %s()\r\n", "VuAnswers");
+    SetPortName(host_.Choice().port);
+    parityOn_ = true;
+    OpenPort(9600);
+    std::uint8_t response[kResponseSize];
+    std::size_t count = 8;
+    if (SendAndReceiveStart(kStartCommunication.data(), kStartCommunication.size(), response, count) != 0 ||
+        !StartAnswerOk(response))
+        return false;
+    // Ended at once: the download starts its sessions afresh.
+    Exchange(kStopCommunication, 6, {0xC2, 0x21}, 4, &Engine::SendAndReceiveStart);
+    return true;
+}
+
 int Engine::CloseDownload() {
     log_.Log("in %s()\r\n", "CloseDownload");
     if (!Exchange(kTransferExit, 6, {0x77, 0xD6}, 4, &Engine::SendAndReceiveStart)) {
@@ -160,7 +175,7 @@ int Engine::Session(int trep, int days) {
     } else {
         if (fetched != kTrepNoData) log_.Log("Tech. Daten ->!! FEHLER !! err=%d\r\n", fetched);
         else log_.Log("Tech. Daten vollstaendig\r\n");
-        result = -1;
+        result = fetched == kTrepNegative ? kTrepNegative : -1;
     }
     log_.Log("Verbindung schliessen...\r\n");
     Report(Progress::Phase::Closing);

@@ -1,14 +1,17 @@
 #include "DataHandoff.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RawDownload.h"
+#include "Engine.h"
 #include "TrepFileReader.h"
 #include "bridge/Convert.h"
 #include "platform/paths/SafeFileName.h"
@@ -20,22 +23,38 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// What the raw file's name tells: "<name>_0_<time>.<gen>", special data
-// with the prefix "Siemens_".
+// What the raw file's name tells: "<name>_0_<time>[_incomplete][_<n>].<gen>",
+// special data with the prefix "Siemens_"; "_<n>" numbers a second raw file
+// of the same name.
 struct RawName {
     int generation = 1;
     std::uint32_t time = 0;
     bool special = false;
+    bool incomplete = false;
 };
 
 RawName ParseRawName(const std::string& fileName) {
     RawName out;
     out.special = fileName.rfind("Siemens_", 0) == 0;
     const auto dot = fileName.rfind('.');
-    if (dot != std::string::npos && dot + 2 == fileName.size() && fileName[dot + 1] >= '1' && fileName[dot + 1] <= '3')
+    if (dot == std::string::npos) return out;
+    if (dot + 2 == fileName.size() && fileName[dot + 1] >= '1' && fileName[dot + 1] <= '3')
         out.generation = fileName[dot + 1] - '0';
-    if (dot != std::string::npos && dot >= 8) {
-        const std::string hex = fileName.substr(dot - 8, 8);
+    std::string_view rest(fileName.data(), dot);
+    // From the right: the sequence number (never eight characters, as the
+    // time is), the mark, the time.
+    auto last = [&] { return rest.substr(rest.rfind('_') + 1); };
+    const auto isDigits = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (rest.find('_') != std::string_view::npos && last().size() != 8 && isDigits(last()))
+        rest.remove_suffix(last().size() + 1);
+    if (rest.ends_with(engine::kIncompleteMark)) {
+        out.incomplete = true;
+        rest.remove_suffix(std::strlen(engine::kIncompleteMark));
+    }
+    if (rest.size() >= 8) {
+        const std::string hex(rest.substr(rest.size() - 8));
         char* end = nullptr;
         const unsigned long time = std::strtoul(hex.c_str(), &end, 16);
         if (end == hex.c_str() + 8) out.time = static_cast<std::uint32_t>(time);
@@ -154,6 +173,7 @@ int DataHandoff(const char* fileName, std::uint8_t* data, std::uint32_t dataLeng
         }
         if (out.download.size() > 2u * dataLength || out.container.size() > *containerLength) return -3;
 
+        if (raw.incomplete) out.name += engine::kIncompleteMark;
         const std::string base = platform::SafeFileName(out.name);
         if (base.size() >= 1024) return -4;
         std::memcpy(data, out.download.data(), out.download.size());

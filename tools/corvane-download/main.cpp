@@ -28,13 +28,16 @@ namespace fs = std::filesystem;
 using namespace corvane::engine;
 
 constexpr const char* kUsage = R"(usage: corvane-download --port PORT --out DIR [--flags HEX] [--days N|complete|last]
-                        [--baud RATE] [--temp DIR] [--quiet | --progress=plain] [-v]
+                        [--baud RATE] [--temp DIR] [--wait] [--quiet | --progress=plain] [-v]
        corvane-download --list-ports
        corvane-download --help | --version
 
 Downloads a vehicle unit (VU) over a serial cable: containers (.dlc) go to
 DIR, download files (.ddd) to DIR/EU; each path is printed on its own line,
 followed by a tab and "incomplete: missing ..." when blocks are missing.
+No file replaces another: a second download of the same vehicle in the same
+minute gets the next number (NAME_2.dlc with EU/NAME_2.ddd), and a download
+with missing blocks carries "_incomplete" in its name.
 
   --port PORT        a name under /dev (ttyUSB0) or a path
   --out DIR          the output folder
@@ -46,11 +49,19 @@ followed by a tab and "incomplete: missing ..." when blocks are missing.
                      days since the last download
   --baud RATE        highest download rate (default 115200)
   --temp DIR         folder for the transfer files (default: a private one)
+  --wait             wait until a VU answers on the port (cable plugged in,
+                     ignition on), then download it; Ctrl-C ends the wait
   --quiet            no progress on standard error
   --progress=plain   progress as one line per step (for log files)
   -v                 the engine's log on standard error
   --list-ports       the serial ports the system knows, with their adapter,
                      and whether the station offers them ("offered")
+
+Environment:
+  CORVANE_EXTRA_PORTS  more ports, "path=description;path=description;...",
+                       offered whatever the description (a simulator's
+                       pseudo-terminal, an adapter the filter does not know)
+  CORVANE_CLOCK_SPEEDUP  run the engine's waits N times faster (tests only)
 
 Exit codes:
   0   every requested block fetched and filed
@@ -60,7 +71,9 @@ Exit codes:
   4   the VU did not answer: nothing was fetched
   5   files could not be written
   64  bad command line
-  130 interrupted (SIGINT, SIGTERM, SIGHUP); complete parts are filed
+  130 interrupted (SIGINT, SIGTERM, SIGHUP); complete parts are filed. A
+      second signal waits for that; a third ends at once (128 + signal)
+      after removing the private temporary folder
 )";
 
 enum class ProgressMode { Bar, Plain, None };
@@ -69,6 +82,7 @@ struct Options {
     DownloadChoice choice{0x1F, -1, {}, 115200};
     fs::path out, temp;
     bool verbose = false;
+    bool wait = false;
     ProgressMode progress = ::isatty(STDERR_FILENO) ? ProgressMode::Bar : ProgressMode::None;
 };
 
@@ -118,6 +132,7 @@ Options Parse(int argc, char** argv) {
             } else if (arg == "--baud") o.choice.baud = std::stoi(value());
             else if (arg == "--out") o.out = value();
             else if (arg == "--temp") o.temp = value();
+            else if (arg == "--wait") o.wait = true;
             else if (arg == "--quiet") o.progress = ProgressMode::None;
             else if (arg == "--progress=plain") o.progress = ProgressMode::Plain;
             else if (arg == "-v") o.verbose = true;
@@ -238,13 +253,21 @@ int main(int argc, char** argv) {
             return kExitFilesNotWritten;
         }
         temp = pattern;
+        // It may hold a driver card's data: even a forced end removes it.
+        corvane::platform::RemoveOnForcedExit(temp);
     }
     fs::create_directories(temp, ec);
 
     const auto clock = corvane::platform::ClockFromEnvironment();
     CliHost host(options, temp);
     Engine engine(port, *clock, host, host);
-    const int result = engine.loadTreps();
+    bool waitEnded = false;  // stopped while no VU answered
+    if (options.wait) {
+        if (options.progress != ProgressMode::None)
+            std::cerr << "corvane-download: waiting for a VU on " << device << " (Ctrl-C ends)\n";
+        while (!engine.VuAnswers() && !(waitEnded = corvane::platform::StopRequested())) clock->Sleep(1000);
+    }
+    const int result = waitEnded ? -1 : engine.loadTreps();
     port.Close();
     host.EndProgressLine();
 
@@ -256,21 +279,25 @@ int main(int argc, char** argv) {
     for (const auto& f : files.files) PrintFile(engine, f.ddd, f.raw);
 
     CleanTempFolder(temp);
-    if (ownTemp) fs::remove_all(temp, ec);
+    if (ownTemp) {
+        fs::remove_all(temp, ec);
+        corvane::platform::RemoveOnForcedExit({});
+    }
 
     for (const auto& error : files.errors) std::cerr << "corvane-download: " << error << "\n";
     std::uint32_t missing = 0;
     for (const auto& raw : engine.RawFiles()) missing |= raw.missing;
-    const int code = RunExitCode(engine, result, files);
+    const int code = waitEnded ? kExitInterrupted : RunExitCode(engine, result, files);
     switch (code) {
         case kExitInterrupted: std::cerr << "corvane-download: interrupted; complete parts are filed\n"; break;
         case kExitFilesNotWritten:
-            if (engine.WriteFailed()) std::cerr << "corvane-download: the download could not be written (disk full?)\n";
+            if (engine.WriteFailed()) std::cerr << "corvane-download: " << engine.WriteError() << "\n";
             break;
         case kExitVuSilent: std::cerr << "corvane-download: the VU did not answer on " << device << "\n"; break;
         default: break;
     }
     if (missing && code != kExitVuSilent)
         std::cerr << "corvane-download: not fetched: " << BlockNames(missing, Language::English) << "\n";
+    for (const auto& refusal : RefusalTexts(engine, Language::English)) std::cerr << "corvane-download: " << refusal << "\n";
     return code;
 }

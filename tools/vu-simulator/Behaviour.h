@@ -8,6 +8,7 @@ namespace vusim {
 
 struct Behaviour {
     bool silent = false;                   // never answers
+    int ignoredFrames = 0;                 // the first N frames get no answer (cable in, ignition off)
     int partialAnswers = 0;                // the next N answers stop half-way
     int noisyAnswers = 0;                  // the next N answers come after three bytes of noise
     std::set<int> wrongChecksumTreps;      // data answers for these TREPs carry a wrong checksum

@@ -57,6 +57,10 @@ std::vector<Answer> Protocol::Handle(const Bytes& frame) {
     if (frame.size() < 5 || frame[1] != 0xEE || frame[2] != 0xF0) return {};
     if (frame[0] == 0x80 && Sum(frame, frame.size() - 1) != frame.back()) return {};
     if (behaviour_.silent) return {};
+    if (behaviour_.ignoredFrames > 0) {
+        --behaviour_.ignoredFrames;
+        return {};
+    }
 
     std::vector<Answer> answers;
     const std::uint8_t sid = frame[0] == 0x81 ? frame[3] : frame[4];

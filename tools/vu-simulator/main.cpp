@@ -67,15 +67,19 @@ vusim::Bytes ReadFile(const std::string& path) {
 }
 
 constexpr const char* kUsage =
-    "usage: vu-simulator --gen 1|2|3 --pki DIR [--days N] [--seed S] [--card|--no-card]\n"
+    "usage: vu-simulator [--gen 1|2|3] [--pki DIR] [--days N] [--seed S] [--card|--no-card]\n"
     "       [--data DOWNLOAD] [--card-file FILE] [--transcript FILE] [--manufacturer CODE]\n"
-    "       [--silent] [--partial N] [--noise N] [--wrong-checksum TREP,..] [--negative TREP=CODE,..]\n"
-    "       [--pending N] [--pending-delay MS] [--baud-ids 1,2,3,4,5] [--swapped-keys]\n";
+    "       [--silent] [--ignore N] [--partial N] [--noise N] [--wrong-checksum TREP,..]\n"
+    "       [--negative TREP=CODE,..] [--pending N] [--pending-delay MS] [--baud-ids 1,2,3,4,5]\n"
+    "       [--swapped-keys]\n";
 
 constexpr const char* kDescription =
     "Plays a vehicle unit on a pseudo-terminal and prints the terminal's path.\n"
-    "Generation 1 serves TREP 01h..05h and the manufacturer blocks; generations 2 and 3\n"
-    "serve every TREP of a signed second-generation download (version 1 or 2), every day.\n";
+    "Generation 1 (the default) serves TREP 01h..05h and the manufacturer blocks; generations\n"
+    "2 and 3 serve every TREP of a signed second-generation download (version 1 or 2), every day.\n"
+    "The data are signed with the built-in test PKI; --pki DIR (optional) signs a\n"
+    "first-generation VU and card with the test PKI in DIR instead.\n"
+    "--ignore N leaves the first N frames unanswered, as a VU does before its ignition is on.\n";
 
 }  // namespace
 
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
 
         vusim::Behaviour behaviour;
         behaviour.silent = args.TakeFlag("--silent");
+        behaviour.ignoredFrames = static_cast<int>(args.TakeNumber("--ignore", 0));
         behaviour.partialAnswers = static_cast<int>(args.TakeNumber("--partial", 0));
         behaviour.noisyAnswers = static_cast<int>(args.TakeNumber("--noise", 0));
         behaviour.wrongChecksumTreps = NumberList(args.Take("--wrong-checksum"), "--wrong-checksum");

@@ -112,6 +112,7 @@ int PosixSerialPort::Open(const std::string& device, int baud, Parity parity) {
     // A new session starts with an empty input queue: bytes left from an
     // earlier exchange (noise, a late answer) would shift every answer after.
     ::tcflush(fd_, TCIFLUSH);
+    next_ = filled_ = 0;
     // DTR and RTS off; a pseudo-terminal has no modem lines, so failure is fine.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd_, TIOCMBIC, &lines);
@@ -125,6 +126,7 @@ void PosixSerialPort::Close() {
     }
     fd_ = -1;
     device_.clear();
+    next_ = filled_ = 0;
 }
 
 void PosixSerialPort::WriteByte(std::uint8_t byte) {
@@ -142,11 +144,28 @@ void PosixSerialPort::WriteByte(std::uint8_t byte) {
 }
 
 int PosixSerialPort::ReadByte() {
-    if (fd_ < 0) return -1;
-    int queued = 0;
-    if (::ioctl(fd_, FIONREAD, &queued) != 0 || queued <= 0) return -1;
-    std::uint8_t byte = 0;
-    return ::read(fd_, &byte, 1) == 1 ? byte : -1;
+    if (next_ == filled_) {
+        // What the driver holds, in one read: a byte at a time cost two
+        // system calls per byte.
+        const ssize_t n = fd_ >= 0 ? ::read(fd_, input_.data(), input_.size()) : -1;
+        next_ = 0;
+        filled_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (filled_ == 0) return -1;
+    }
+    return input_[next_++];
+}
+
+bool PosixSerialPort::WaitReadable(int realMilliseconds) {
+    if (next_ < filled_) return true;
+    pollfd pfd{fd_, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&pfd, fd_ >= 0 ? 1 : 0, realMilliseconds)) < 0 && errno == EINTR) {
+    }
+    if (ready > 0 && (pfd.revents & POLLIN)) return true;
+    // A line that hung up (a pseudo-terminal whose peer closed, an adapter
+    // pulled) reports so at once: the wait is still spent, not spun.
+    if (ready > 0) ::poll(nullptr, 0, realMilliseconds);
+    return false;
 }
 
 }  // namespace corvane::engine

@@ -1,6 +1,8 @@
 #pragma once
 // The serial line to the vehicle unit: opened per session with a baud rate
-// and parity, written and polled one byte at a time.
+// and parity, written and read one byte at a time, waited on with poll().
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +34,9 @@ public:
     virtual void WriteByte(std::uint8_t byte) = 0;
     // The next byte when one is queued, else -1; never waits.
     virtual int ReadByte() = 0;
+    // Blocks until a byte is queued or `realMilliseconds` passed (0: only
+    // looks); true when one is queued.
+    virtual bool WaitReadable(int realMilliseconds) = 0;
 };
 
 // A tty under /dev or a pseudo-terminal, through termios. The port is held
@@ -47,6 +52,7 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
     void WriteByte(std::uint8_t byte) override;
     int ReadByte() override;
+    bool WaitReadable(int realMilliseconds) override;
 
     // The system's error of the last failed Open (EBUSY for a port that
     // another program holds, ENOTTY for a file that is no terminal); 0 after
@@ -62,6 +68,9 @@ private:
     int fd_ = -1;
     std::string device_;
     int lastError_ = 0;
+    // Bytes read from the driver and not yet taken: input_[next_, filled_).
+    std::array<std::uint8_t, 512> input_{};
+    std::size_t next_ = 0, filled_ = 0;
 };
 
 // Why a port could not be opened, for people: "no such device", "permission

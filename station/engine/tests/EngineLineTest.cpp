@@ -106,15 +106,19 @@ TEST(EngineLine, PartialAnswerIsDrainedThenTheFrameIsSentAgain) {
     EXPECT_EQ(h.Count("SendAndReceiveStart(line="), 6);  // start twice, then diagnostic, upload, exit, stop
 }
 
-TEST(EngineLine, NoiseFailsOneSessionAndTheNextStartsClean) {
-    vusim::Behaviour b;
-    b.noisyAnswers = 1;
-    SimulatedVu vu(TestVu{}.Build(), b);
-    platform::ScaledClock clock(kSpeedUp);
-    EngineHarness h(clock, vu.Path());
-    EXPECT_EQ(h.engine().VeyraGetTrap(1, 0), 0) << h.Log();
-    EXPECT_EQ(h.Count("VeyraGetTrap(): error=-3"), 1);
-    EXPECT_EQ(h.Count("error Start Communication Request"), 1);
+// Noise before an answer is passed over up to the answer's start: the
+// session goes on as if the line had been clean.
+TEST(EngineLine, NoiseBeforeAnAnswerIsPassedOver) {
+    for (int noisy : {1, 3}) {
+        vusim::Behaviour b;
+        b.noisyAnswers = noisy;
+        SimulatedVu vu(TestVu{}.Build(), b);
+        platform::ScaledClock clock(kSpeedUp);
+        EngineHarness h(clock, vu.Path());
+        EXPECT_EQ(h.engine().VeyraGetTrap(1, 0), 0) << h.Log();
+        EXPECT_EQ(h.Count("VeyraGetTrap(): error="), 0) << h.Log();
+        EXPECT_EQ(h.Count("3 Byte(s) vor der Antwort verworfen"), noisy);
+    }
 }
 
 }  // namespace

@@ -113,6 +113,28 @@ TEST(DataHandoff, CardThroughTheVuBecomesThePlainCardFile) {
     EXPECT_TRUE(container.Card());
 }
 
+// The raw file's name carries the VU's time, whether blocks are missing and
+// the number of a second raw file of the same name; the converted name keeps
+// the time and the mark, and drops the number (the files get their own).
+TEST(DataHandoff, RawNamesGiveTimeAndIncompleteMark) {
+    const auto vu = TestVu{}.Build();
+    const struct {
+        const char* raw;
+        const char* name;
+    } cases[] = {
+        {"BAB123_0_6553F100.1", "M_20231114_2213_B-AB_123_WDB96340310123456"},
+        {"BAB123_0_6553F100_2.1", "M_20231114_2213_B-AB_123_WDB96340310123456"},
+        {"BAB123_0_6553F100_incomplete.1", "M_20231114_2213_B-AB_123_WDB96340310123456_incomplete"},
+        {"BAB123_0_6553F100_incomplete_3.1", "M_20231114_2213_B-AB_123_WDB96340310123456_incomplete"},
+        {"Siemens_BAB123_0_6553F100_incomplete_12.1", "S_20231114_2213_B-AB_123_WDB96340310123456_incomplete"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Handoff(c.raw, RawVu(vu));
+        ASSERT_GT(r.code, 0) << c.raw;
+        EXPECT_EQ(r.name, c.name) << c.raw;
+    }
+}
+
 TEST(DataHandoff, WhatIsNoRawDownloadFails) {
     for (const Bytes& raw : {Bytes{0x01, 0x02, 0x03}, Bytes{0x76, 0x01, 0x00}, Bytes(10, 0xFF)})
         EXPECT_LT(Handoff("x_0_00000000.1", raw).code, 0);

@@ -364,20 +364,211 @@ TEST_F(CorvaneDownload, SignalsEndTheSessionAndKeepTheCompleteCard) {
 }
 
 TEST_F(CorvaneDownload, AnswersHelpVersionAndListsPorts) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--help"}, "usage: corvane-download --port PORT --out DIR"},
-        {{"--version"}, "corvane-download 1."},
-        {{"--list-ports"}, "/dev/pts/9\tUSB Serial Port\toffered\n"},
+    const struct {
+        std::vector<std::string> args;
+        std::string extraPorts;
+        std::string text;
+    } cases[] = {
+        {{"--help"}, "", "usage: corvane-download --port PORT --out DIR"},
+        {{"--help"}, "", "CORVANE_EXTRA_PORTS"},
+        {{"--version"}, "", "corvane-download 1."},
+        {{"--list-ports"}, "/dev/pts/9=USB Serial Port", "/dev/pts/9\tUSB Serial Port\toffered\n"},
+        // Added ports are offered whatever their description, or without one.
+        {{"--list-ports"}, "/dev/pts/9=Prolific USB-to-Serial Comm Port", "/dev/pts/9\tProlific USB-to-Serial Comm Port\toffered\n"},
+        {{"--list-ports"}, "/dev/pts/8", "/dev/pts/8\t(unknown adapter)\toffered\n"},
     };
-    for (const auto& [args, text] : cases) {
+    for (const auto& c : cases) {
         std::vector<std::string> argv{CORVANE_DOWNLOAD_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
         auto o = Outputs();
-        o.environment.emplace_back("CORVANE_EXTRA_PORTS", "/dev/pts/9=USB Serial Port");
+        o.environment.emplace_back("CORVANE_EXTRA_PORTS", c.extraPorts);
         const auto result = corvane::platform::RunProcess(argv, o);
-        EXPECT_EQ(result.exitCode, 0) << args[0];
-        EXPECT_NE(ReadText(dir_ / "download.out").find(text), std::string::npos) << ReadText(dir_ / "download.out");
+        EXPECT_EQ(result.exitCode, 0) << c.args[0];
+        EXPECT_NE(ReadText(dir_ / "download.out").find(c.text), std::string::npos) << ReadText(dir_ / "download.out");
     }
+}
+
+// Runs one after the other into one folder, of one simulated vehicle whose
+// clock stands still: each is "the same vehicle in the same minute".
+TEST_F(CorvaneDownload, NoDownloadReplacesAnotherAndIncompleteOnesSaySo) {
+    const struct {
+        std::vector<std::string> simulator;
+        std::vector<std::string> download;
+        std::string name;  // of both files, as printed
+    } runs[] = {
+        {{}, {"--days", "complete"}, "M_20240103_2359_B-VY_3021_WVY59483311928963"},
+        {{}, {"--days", "1"}, "M_20240103_2359_B-VY_3021_WVY59483311928963_2"},
+        {{"--negative", "2=0x22"}, {}, "M_20240103_2359_B-VY_3021_WVY59483311928963_incomplete"},
+    };
+    std::vector<std::pair<fs::path, VYTachoData::Bytes>> earlier;
+    for (const auto& r : runs) {
+        std::vector<std::string> options{"--gen", "1", "--days", "3", "--no-card"};
+        options.insert(options.end(), r.simulator.begin(), r.simulator.end());
+        vusim::testing::SimulatorProcess vu(dir_ / "sim.out", options);
+        std::vector<std::string> download{"--flags", "1F"};
+        download.insert(download.end(), r.download.begin(), r.download.end());
+        const DownloadRun run = Download(vu.Path(), download);
+        const auto dlc = WithExtension(run, ".dlc");
+        const auto ddd = WithExtension(run, ".ddd");
+        ASSERT_EQ(dlc.size(), 1u) << r.name << LogTail();
+        ASSERT_EQ(ddd.size(), 1u) << r.name;
+        EXPECT_EQ(dlc[0], dir_ / "out" / (r.name + ".dlc"));
+        EXPECT_EQ(ddd[0], dir_ / "out" / "EU" / (r.name + ".ddd"));
+        // What earlier runs filed is still there, unchanged.
+        for (const auto& [file, content] : earlier) EXPECT_EQ(Read(file), content) << file;
+        earlier.emplace_back(dlc[0], Read(dlc[0]));
+        earlier.emplace_back(ddd[0], Read(ddd[0]));
+    }
+    EXPECT_GT(earlier[1].second.size(), earlier[3].second.size()) << "three days, then one";
+    EXPECT_EQ(OutputFiles().size(), 6u);
+}
+
+// A second-generation VU that answers once through noise, or refuses one
+// block: the download goes on, files what came and names what was refused.
+TEST_F(CorvaneDownload, DownloadsRecoverFromNoiseAndRefusals) {
+    const struct {
+        std::string gen;
+        std::vector<std::string> simulator;
+        int exitCode;
+        std::string mark;     // after each printed path
+        std::string refusal;  // on standard error
+    } cases[] = {
+        {"2", {"--noise", "1"}, 0, "", ""},
+        {"3", {"--noise", "1"}, 0, "", ""},
+        {"3", {"--negative", "33=0x22"}, 1, "incomplete: missing events and faults",
+         "the VU refused events and faults (TREP 33h) with code 22h (conditions not correct)\n"},
+        {"3", {"--negative", "35=0x22"}, 1, "incomplete: missing technical data",
+         "the VU refused technical data (TREP 35h) with code 22h (conditions not correct)\n"},
+        {"2", {"--negative", "22=0x10"}, 1, "incomplete: missing activities",
+         "the VU refused activities (TREP 22h) with code 10h (general reject)\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_ / "out");
+        std::vector<std::string> options{"--gen", c.gen, "--days", "2", "--no-card"};
+        options.insert(options.end(), c.simulator.begin(), c.simulator.end());
+        vusim::testing::SimulatorProcess vu(dir_ / "sim.out", options);
+        const DownloadRun run = Download(vu.Path(), {"--flags", "1F"});
+        const std::string what = "gen " + c.gen + " " + c.simulator[0] + " " + c.simulator[1];
+        EXPECT_EQ(run.exitCode, c.exitCode) << what << LogTail();
+        const auto ddd = WithExtension(run, ".ddd");
+        ASSERT_EQ(ddd.size(), 1u) << what << LogTail();
+        for (const auto& mark : run.marks) EXPECT_EQ(mark, c.mark) << what;
+        if (!c.refusal.empty()) {
+            EXPECT_NE(run.err.find("corvane-download: " + c.refusal), std::string::npos) << what;
+        }
+        EXPECT_EQ(run.err.find("did not answer"), std::string::npos) << what;
+        // Every block that came is in the file, signed and valid.
+        const auto decoded =
+            VYTachoData::Gen2::VuDownload::Decode(std::make_shared<const VYTachoData::Bytes>(Read(ddd[0])));
+        const std::size_t blocks = 4u + 2u - (c.exitCode ? (c.mark.find("activities") != std::string::npos ? 2 : 1) : 0);
+        EXPECT_EQ(decoded.Blocks().size(), blocks) << what;
+        for (const auto& line : VYTachoData::Gen2::Validate(decoded)) EXPECT_TRUE(line.result.valid) << what << line.block;
+    }
+}
+
+// Ctrl-C twice waits for the run to end properly; a third signal ends at
+// once but still takes the private temporary folder (driver-card data) along.
+TEST_F(CorvaneDownload, RepeatedSignalsWaitForCleanupOrForceIt) {
+    tachosynth::CardSynthOptions small;
+    small.activityStructureLength = 2000;
+    small.vehicleRecords = 10;
+    small.placeRecords = 10;
+    const auto cardFile = dir_ / "card.ddd";
+    {
+        const auto card = tachosynth::CardSynth(tachosynth::TestPki::Builtin(), small).File();
+        std::ofstream(cardFile, std::ios::binary).write(reinterpret_cast<const char*>(card.data()),
+                                                        static_cast<std::streamsize>(card.size()));
+    }
+    // Signals of different kinds, so that none merges with one still pending.
+    const std::vector<int> kinds = {SIGTERM, SIGINT, SIGHUP};
+    for (std::size_t signals : {2u, 3u}) {
+        fs::remove_all(dir_ / "out");
+        vusim::testing::SimulatorProcess vu(dir_ / "sim.out",
+                                            {"--gen", "1", "--days", "28", "--card-file", cardFile.string()});
+        auto process = corvane::platform::Process::Start(
+            Argv(vu.Path(), {"--flags", "3F", "--baud", "9600", "--progress=plain"}), Outputs());
+        ASSERT_TRUE(process.Started());
+        // The card's data are in the temporary folder once the VU's own blocks are fetched.
+        for (int i = 0; i < 3000 && ReadText(dir_ / "download.err").find("fetching TREP 4,") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_FALSE(fs::is_empty(dir_ / "tmp"));
+        for (std::size_t i = 0; i < signals; ++i) {
+            process.Kill(kinds[i]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const auto ended = process.Wait(std::chrono::seconds(60));
+        ASSERT_EQ(int(ended.outcome), int(corvane::platform::ProcessResult::Outcome::Exited)) << signals;
+        const DownloadRun run = Collect(ended.exitCode);
+        EXPECT_NE(run.err.find("a third signal ends the program at once"), std::string::npos) << run.err;
+        if (signals == 2) {
+            // The run ended as after one signal: session closed, complete parts filed.
+            EXPECT_EQ(run.exitCode, 130) << LogTail();
+            EXPECT_NE(run.err.find("in CloseDownload()", run.err.find("Abbruch angefordert")), std::string::npos);
+            EXPECT_EQ(WithExtension(run, ".ddd").size(), 2u) << LogTail();
+        } else {
+            EXPECT_EQ(run.exitCode, 128 + SIGHUP);
+        }
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the private temporary folder stays";
+    }
+}
+
+// An output folder on a file system that fills up: the run says which file
+// and why, leaves no partial file, and keeps the whole download where it can.
+TEST_F(CorvaneDownload, FullOutputFolderGivesTheRealErrorAndNoPartialFiles) {
+    vusim::testing::SimulatorProcess vu(dir_ / "sim.out", {"--gen", "1", "--days", "7", "--no-card"});
+    verbose_ = false;
+    const struct {
+        const char* size;
+        std::string failed;        // the file named in the message
+        std::string left;          // the files left in the output folder
+    } cases[] = {
+        {"8k", "/out/BVY3021_0_659B3AFF.1.part: No space left on device\n", ""},  // not even the raw file fits
+        {"16k", ".dlc: No space left on device; the download stays in ", "BVY3021_0_659B3AFF.1\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        // A small file system of the run's own, in a mount namespace of its
+        // own; what the run left there is listed before it goes.
+        const std::string script = std::string("mount -t tmpfs -o size=") + c.size +
+                                   " tmpfs \"$1\" || exit 99; out=\"$1\"; shift; \"$@\"; rc=$?; "
+                                   "find \"$out\" -type f -printf '%P\\n' > \"$out.list\"; exit $rc";
+        const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--baud", "115200"},
+                                         {"unshare", "-m", "sh", "-c", script, "sh", (dir_ / "out").string()});
+        if (run.exitCode == 99 || run.exitCode == -1 || run.err.rfind("unshare:", 0) == 0)
+            GTEST_SKIP() << "no mount namespace here: " << run.err;
+        EXPECT_EQ(run.exitCode, 5) << c.size << run.err;
+        EXPECT_NE(run.err.find(c.failed), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Success"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.files.empty());
+        EXPECT_EQ(ReadText(dir_ / "out.list"), c.left) << c.size;
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    }
+}
+
+// --wait: the VU answers only after a while (ignition off); the download
+// starts when it does and ends with the usual lines.
+TEST_F(CorvaneDownload, WaitDownloadsTheVuOnceItAnswers) {
+    vusim::testing::SimulatorProcess vu(dir_ / "sim.out", {"--gen", "1", "--days", "2", "--no-card", "--ignore", "3"});
+    const DownloadRun run = Download(vu.Path(), {"--flags", "1F", "--baud", "9600", "--wait", "--progress=plain"});
+    EXPECT_EQ(run.exitCode, 0) << LogTail();
+    EXPECT_NE(run.err.find("waiting for a VU on " + vu.Path()), std::string::npos) << run.err;
+    ASSERT_EQ(WithExtension(run, ".ddd").size(), 1u);
+    ASSERT_EQ(WithExtension(run, ".dlc").size(), 1u);
+    EXPECT_EQ(run.files.size(), 2u);
+
+    // Nothing answers: a signal ends the wait; nothing is filed.
+    vusim::testing::SimulatorProcess silent(dir_ / "silent.out", {"--silent"});
+    fs::remove_all(dir_ / "out");
+    auto process = corvane::platform::Process::Start(Argv(silent.Path(), {"--wait", "--progress=plain"}), Outputs());
+    for (int i = 0; i < 3000 && ReadText(dir_ / "download.err").find("waiting for a VU") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    process.Kill(SIGINT);
+    const auto ended = process.Wait(std::chrono::seconds(60));
+    const DownloadRun stopped = Collect(ended.exitCode);
+    EXPECT_EQ(stopped.exitCode, 130) << stopped.err;
+    EXPECT_TRUE(stopped.files.empty());
+    EXPECT_TRUE(OutputFiles().empty());
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ TEST(VuSimulatorOptions, HelpPrintsUsageAndSucceeds) {
     const auto r = tachosynth::RunTool(VU_SIMULATOR_PROGRAM, {"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind("usage: vu-simulator", 0), 0u) << r.out;
+    // Every option has a default: the usage shows none as required.
+    const std::string usage = r.out.substr(0, r.out.find("Plays"));
+    EXPECT_EQ(usage.find(" --pki DIR "), std::string::npos) << usage;
+    EXPECT_EQ(usage.find(" --gen 1|2|3 "), std::string::npos) << usage;
+    EXPECT_NE(r.out.find("[--pki DIR]"), std::string::npos) << r.out;
 }
 
 TEST(VuSimulatorOptions, BadNumbersAreNamed) {
