@@ -1,8 +1,8 @@
 #pragma once
 // The settings of the runs (temporary folder, output folder, output type,
 // the serial ports a VU can be reached through) and the dialog that shows
-// them. Nothing here is written back: the folders come from the system and
-// the installation's registry values.
+// them. OK writes what the user changed (output folder, language) into the
+// user's settings file; the temporary folder is the program's own.
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -42,6 +42,9 @@ public:
 
     int exec() override;
 
+public slots:
+    void accept() override;
+
 private:
     void FillPortBox();
     void ApplyScan(std::vector<CComPortProperties> found);
@@ -56,6 +59,7 @@ private:
     QComboBox* portBox_;
     QLineEdit* tempEdit_;
     QLineEdit* outputEdit_;
+    QComboBox* languageBox_;
     QCheckBox* euDdd_;
 };
 

@@ -140,7 +140,7 @@ void VuRunTest::unwritableOutputFolderStopsBeforeThePort() {
     const std::string eu = (s.out / "EU").string() + "/";
     QCOMPARE(s.dialog.OutputLines(),
              (QStringList{QString::fromStdString("In dem Verzeichnis " + eu), "kann nicht geschrieben werden", " ",
-                          "Bitte beachten Sie die Windows-", "oder Netzwerkeinstellungen.", "earlier"}));
+                          "Bitte die Schreibrechte des Ausgabe-Verzeichnisses prüfen", "oder in den Einstellungen ein anderes wählen.", "earlier"}));
     QVERIFY(vu.Transcript().empty());  // the port was never opened
 }
 
@@ -149,7 +149,7 @@ void VuRunTest::noPortIsReported() {
     if (!s.dialog.Settings().PortList().empty()) QSKIP("this machine has a download adapter plugged in");
     s.Download();
     QCOMPARE(s.watcher.Seen().size(), std::size_t{1});
-    QCOMPARE(s.watcher.Seen()[0].text, QString("Message  Comport nicht da"));
+    QCOMPARE(s.watcher.Seen()[0].text, QString("Kein COM-Port zur VU gefunden: bitte das Download-Kabel anstecken und in den Einstellungen \"COM-Port suchen\" wählen."));
     QCOMPARE(s.watcher.Seen()[0].title, QString("CorvaneStation"));
 }
 
@@ -159,7 +159,7 @@ void VuRunTest::severalPortsAskForTheSettings() {
     s.Check({}, {kIdActivities, kIdEvents, kIdSpeed, kIdTechnical});
     s.Download();
     QCOMPARE(s.watcher.Seen().size(), std::size_t{2});
-    QCOMPARE(s.watcher.Seen()[0].text, QString("Message  Comport nicht eindeutig"));
+    QCOMPARE(s.watcher.Seen()[0].text, QString("Mehrere COM-Ports gefunden: bitte nur das Download-Kabel zur VU anstecken oder in den Einstellungen den Port wählen."));
     QCOMPARE(s.watcher.Seen()[1].title, QString("Einstellungen"));
     QCOMPARE(s.dialog.OutputLines(), QStringList{"Dateien:"});
     QVERIFY(vu.Transcript().find("> 81 EE F0 81 E0") != std::string::npos);  // the first port was used
