@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <iostream>
 
 #include "dialog/DialogUnits.h"
@@ -19,12 +20,13 @@
 #include "runs/CardReadingRun.h"
 #include "runs/ReaderPresence.h"
 #include "runs/VuDownloadRun.h"
+#include "results/RunSummary.h"
 #include "settings/CSettings.h"
 
 namespace corvane::app {
 namespace {
 
-enum class Kind { DefaultButton, Button, Label, Legend, CheckBox, Radio, AutoCheckBox, BaudRadio, Edit, Progress, List };
+enum class Kind { DefaultButton, Button, Label, Legend, Result, CheckBox, Radio, AutoCheckBox, BaudRadio, Edit, Progress, List };
 
 struct ControlSpec {
     int id;
@@ -62,6 +64,7 @@ constexpr ControlSpec kLayout[] = {
     {kIdProgress, Kind::Progress, "", 145, 12, 261, 9},
     {kIdOutput, Kind::List, "", 145, 26, 261, 112},
     {kIdStatus, Kind::Label, "", 145, 140, 261, 9},
+    {kIdResult, Kind::Result, "", 145, 96, 261, 42},
     {kIdCancel, Kind::Button, QT_TRANSLATE_NOOP("corvane::app::CGKDLDlg", "Abbrechen"), 281, 152, 127, 19},
     {1070, Kind::Label, QT_TRANSLATE_NOOP("corvane::app::CGKDLDlg", "Baudrate (Bit/s):"), 417, 12, 88, 8},
     {1054, Kind::Label, QT_TRANSLATE_NOOP("corvane::app::CGKDLDlg", "Statisch"), 418, 29, 15, 8},
@@ -132,6 +135,17 @@ void CGKDLDlg::BuildControls() {
                 break;
             }
             case Kind::Label: w = new QLabel(text, this); break;
+            case Kind::Result: {
+                auto* l = new QLabel(this);
+                l->setWordWrap(true);
+                l->setFrameShape(QFrame::StyledPanel);
+                l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                l->setTextFormat(Qt::RichText);
+                l->setOpenExternalLinks(true);  // the folder opens in the file manager
+                l->setAutoFillBackground(true);
+                w = result_ = l;
+                break;
+            }
             case Kind::Legend: {
                 auto* l = new QLabel(text, this);
                 l->setWordWrap(true);
@@ -170,8 +184,8 @@ void CGKDLDlg::BuildControls() {
                 l->setSelectionMode(QAbstractItemView::SingleSelection);
                 l->header()->setStretchLastSection(false);
                 l->setColumnWidth(0, 370);
-                // Long paths keep their ends visible; the tooltip has them whole.
-                l->setTextElideMode(Qt::ElideMiddle);
+                // Long paths lose their beginning, never the file name; the tooltip has them whole.
+                l->setTextElideMode(Qt::ElideLeft);
                 OpenReportsOnDoubleClick(l);
                 w = output_ = l;
                 break;
@@ -188,6 +202,7 @@ void CGKDLDlg::BuildControls() {
     slotLabel_ = static_cast<QLabel*>(controls_[kIdSlotLabel]);
     status_ = static_cast<QLabel*>(controls_[kIdStatus]);
     controls_[kIdCancel]->hide();
+    result_->hide();
     QFont bold = slotLabel_->font();
     bold.setWeight(QFont::ExtraBold);
     slotLabel_->setFont(bold);
@@ -391,6 +406,31 @@ void CGKDLDlg::Report(const std::vector<QString>& lines) {
         log.Append(line.toStdString() + "\r\n");
     }
 }
+
+void CGKDLDlg::ShowResult(const std::filesystem::path& container) {
+    const RunSummary s = SummarizeContainer(container);
+    const QString folder = QString::fromStdString(container.parent_path().string());
+    const QString colour = s.valid ? QStringLiteral("#1a7f37") : QStringLiteral("#b42318");
+    result_->setText(QStringLiteral("<b>%1</b><br>%2<br><span style=\"color:%3\">%4</span><br>%5 <a href=\"%6\">%7</a>")
+                         .arg(s.subject.toHtmlEscaped(), s.period.toHtmlEscaped(), colour, s.signatures.toHtmlEscaped(),
+                              tr("Ordner:"), QUrl::fromLocalFile(folder).toString(), folder.toHtmlEscaped()));
+    ShowResultPanel(true);
+}
+
+void CGKDLDlg::ShowFailure(const QString& reason) {
+    result_->setText(QStringLiteral("<b style=\"color:#b42318\">%1</b><br>%2")
+                         .arg(tr("Nicht gelungen:"), reason.toHtmlEscaped()));
+    ShowResultPanel(true);
+}
+
+void CGKDLDlg::ShowResultPanel(bool on) {
+    // The panel takes the lower part of the list while it shows.
+    const QRect list = units_.Rect(145, 26, 261, on ? 68 : 112);
+    output_->setGeometry(list);
+    result_->setVisible(on);
+}
+
+QString CGKDLDlg::ResultText() const { return result_->isVisible() ? result_->text() : QString(); }
 
 void CGKDLDlg::ProducedFile(const std::filesystem::path& file, const std::string& mark) {
     if (!Unattended()) return;

@@ -41,7 +41,7 @@ enum ControlId : int {
     kIdDay2 = 1035, kIdDay8 = 1037, kIdDay15 = 1038, kIdDay29 = 1039, kIdDay57 = 1040, kIdDay92 = 1041,
     kIdProgress = 1028, kIdOutput = 1029, kIdCancel = 2, kIdStatus = 1072,
     kIdBaudAbove = 1060, kIdBaud115200 = 1061, kIdBaud57600 = 1062, kIdBaud38400 = 1063, kIdBaud19200 = 1064,
-    kIdBaud9600 = 1065, kIdBaudLegend = 1073,
+    kIdBaud9600 = 1065, kIdBaudLegend = 1073, kIdResult = 1074,
 };
 
 class CGKDLDlg : public QDialog {
@@ -94,6 +94,13 @@ public:
     void Notify(const QString& title, const QString& text);
     // Lines for whoever watches an automatic run: standard error and the log.
     void Report(const std::vector<QString>& lines);
+    // The result panel: what the container holds (vehicle or card holder,
+    // days, signatures) and its folder as a link; or why the run failed.
+    void ShowResult(const std::filesystem::path& container);
+    void ShowFailure(const QString& reason);
+    void ShowResultPanel(bool on);
+    // The panel's text; empty while it is hidden.
+    QString ResultText() const;
     // A file a run filed; in automatic mode its path goes to standard output,
     // followed by a tab and `mark` when there is one.
     void ProducedFile(const std::filesystem::path& file, const std::string& mark = {});
@@ -144,6 +151,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QTreeWidget* output_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* result_ = nullptr;
     QLabel* slotLabel_ = nullptr;
     QTimer* readerCheck_ = nullptr;
     DialogUnits units_;

@@ -146,6 +146,7 @@ void CGKDLDlg::InsertOutputLinesAtTop(const std::vector<QString>& lines) {
 
 void CGKDLDlg::ClearOutput() {
     output_->clear();
+    ShowResultPanel(false);
     output_->repaint();
 }
 

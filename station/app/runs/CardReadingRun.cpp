@@ -173,6 +173,7 @@ int RunCardReading(CGKDLDlg& dialog) {
             dialog.AppendOutputLine(line);
             if (!line.isEmpty()) text << line;
         }
+        dialog.ShowFailure(text.join(QLatin1Char(' ')));
         if (dialog.Unattended())
             dialog.Report(lines);
         else
@@ -280,6 +281,7 @@ int RunCardReading(CGKDLDlg& dialog) {
         }
         for (const auto& file : ours) Remove(file.string());
         Remove(cardData);
+        dialog.ShowResult(placed.container);
         dialog.ProducedFile(placed.container);
         if (!placed.download.empty()) dialog.ProducedFile(placed.download);
         if (!incomplete) return int(engine::kExitAllFiled);

@@ -1,6 +1,7 @@
 #include "runs/VuDownloadRun.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <algorithm>
 #include <iostream>
 
@@ -186,8 +187,20 @@ int VuDownloadRun::Body() {
         problems.push_back(QCoreApplication::translate("VuDownloadRun", "Nicht geladen: %1")
                                .arg(QString::fromStdString(engine::BlockNames(missing, EngineLanguage()))));
     for (const auto& p : problems) PostLine(p);
-    if (dialog_.Unattended() && !problems.empty())
-        Post([d = &dialog_, problems] { d->Report(problems); });
+    // The result panel: what the first container holds, or why nothing came.
+    const auto container = std::find_if(files.files.begin(), files.files.end(), [](const auto& f) { return !f.dlc.empty(); });
+    if (container != files.files.end())
+        Post([d = &dialog_, dlc = container->dlc] { d->ShowResult(dlc); });
+    else if (!problems.empty())
+        Post([d = &dialog_, problems] { d->ShowFailure(QStringList(problems.begin(), problems.end()).join(QLatin1Char(' '))); });
+    if (!problems.empty())
+        Post([d = &dialog_, problems] {
+            if (d->Unattended())
+                d->Report(problems);
+            else
+                QMessageBox::warning(d, QString::fromLatin1(CGKDLDlg::kProgramName),
+                                     QStringList(problems.begin(), problems.end()).join(QLatin1Char('\n')));
+        });
 
     Post([d = &dialog_] {
         d->SetProgressToEnd();

@@ -76,6 +76,8 @@ struct CardRun {
         QTest::qWait(1);  // the automatic start comes from the event loop
         if (!QTest::qWaitFor([&] { return dialog.isVisible() || ended; }, 10000)) qWarning("the run did not end");
         lines = dialog.OutputLines();
+        result = dialog.ResultText();
+        shot = dialog.grab();
         buttonsEnabled = dialog.findChild<QWidget*>("1000")->isEnabled();
         // A run that ends the program without a code of its own exits 0.
         code = std::max(dialog.ProgramExitCode(), 0);
@@ -95,6 +97,8 @@ struct CardRun {
     corvane::platform::VirtualClock clock;
     ModalWatcher watcher;
     QStringList lines;
+    QString result;  // the result panel's text
+    QPixmap shot;
     int code = -1;
     bool buttonsEnabled = false;
 };
@@ -328,6 +332,7 @@ void CardRunTest::containerNeverWithoutItsDownloadFile() {
         QCOMPARE(r.code, 5);
         QCOMPARE(r.Files(r.out), std::vector<std::string>{"EU"});
         QVERIFY2(r.lines.join('\n').contains("konnten nicht nach"), qPrintable(r.lines.join('\n')));
+        QVERIFY2(r.result.contains("Nicht gelungen") && r.result.contains("konnten nicht nach"), qPrintable(r.result));
     }
 }
 
@@ -368,6 +373,14 @@ void CardRunTest::cardNamesPerCardType() {
     QCOMPARE(files.size(), std::size_t{1});
     // prefix, then the date: yyyy-mm-dd_hh-mm-ss.dlc
     QVERIFY2(files[0].rfind(prefix.toStdString(), 0) == 0 && files[0].size() == prefix.size() + 23, files[0].c_str());
+    // The result panel names the card and the folder; the test PKI is not
+    // the installation's, so the signatures cannot count as valid.
+    QVERIFY2(r.result.contains("Karte") && r.result.contains(QString::fromStdString(r.out.string())), qPrintable(r.result));
+    QVERIFY2(r.result.contains("Tage mit Aktivit") || kind > int(tachosynth::CardKind::Workshop), qPrintable(r.result));
+    if (kind == int(tachosynth::CardKind::Driver)) {
+        QVERIFY2(r.result.contains("Müller, Jürgen"), qPrintable(r.result));
+        r.shot.save(QStringLiteral(CORVANE_SCREENSHOT_DIR "/station-result-card.png"));
+    }
 }
 
 QTEST_MAIN(CardRunTest)

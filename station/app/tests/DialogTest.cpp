@@ -67,6 +67,7 @@ private slots:
     void settingsDialog();
     void freshInstallationUsesTheDefaults();
     void longFileNamesKeepTheirEnds();
+    void languageSetting();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
 };
@@ -449,8 +450,22 @@ void DialogTest::longFileNamesKeepTheirEnds() {
     const QString path = "/home/fleet/" + QString(200, 'x') + "/EU/M_20240101_1200_B-AB123_DEU.ddd";
     o.dialog.AppendOutputLine(path);
     auto* list = o.dialog.findChild<QTreeWidget*>("1029");
-    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(list->textElideMode(), Qt::ElideLeft);  // the file name stays whole
     QCOMPARE(list->topLevelItem(0)->toolTip(0), path);
+}
+
+// The setting forces a language; without it the system's locale decides,
+// and the neutral C locale of the tests keeps German.
+void DialogTest::languageSetting() {
+    Sandbox box;
+    QCOMPARE(int(ChosenLanguage()), int(UiLanguage::German));
+    QVERIFY(StoreLanguageSetting(QStringLiteral("en")));
+    QCOMPARE(int(ChosenLanguage()), int(UiLanguage::English));
+    QVERIFY(box.RegistryText().find("\"Language\"=\"en\"") != std::string::npos);
+    QVERIFY(StoreLanguageSetting(QStringLiteral("de")));
+    QCOMPARE(int(ChosenLanguage()), int(UiLanguage::German));
+    box.SetRegistry(kCorvaneKey + RegValue("Language", "fr"));  // not one of ours: the locale decides
+    QCOMPARE(LanguageSetting(), QString());
 }
 
 void DialogTest::textsFitTheirControls_data() {
@@ -475,6 +490,9 @@ void DialogTest::textsFitTheirControls() {
     if (const QByteArray dpi = qgetenv("CORVANE_EXPECT_DPI"); !dpi.isEmpty()) QCOMPARE(percent, dpi.toInt() * 100 / 96);
     {
         Opened o;
+        // The texts come in the installed language.
+        QCOMPARE(o.B(kIdCardReader)->text(),
+                 QString(language == int(UiLanguage::English) ? "Read driver card" : "Fahrerkarte lesen"));
         CSettings& settings = o.dialog.Settings();
         for (QWidget* dialog : {static_cast<QWidget*>(&o.dialog), static_cast<QWidget*>(&settings)}) {
             dialog->show();

@@ -113,7 +113,12 @@ void VuRunTest::cardAndTechnicalData() {
     QVERIFY(ReadText(s.box.Root() / "log" / "station.log").find("fetch TREP6") != std::string::npos);
     QVERIFY(s.B(kIdCard)->isEnabled() && s.B(kIdSettings)->isEnabled());
 
-    const QString shot = QStringLiteral(CORVANE_SCREENSHOT_DIR "/main-dialog-after-run.png");
+    // The result panel: the vehicle of the container, its days, the signatures, the folder.
+    const QString result = s.dialog.ResultText();
+    QVERIFY2(result.startsWith("<b>Fahrzeug ") && result.contains("Signaturen") &&
+                 result.contains(QString::fromStdString(s.out.string())),
+             qPrintable(result));
+    const QString shot = QStringLiteral(CORVANE_SCREENSHOT_DIR "/station-result-download.png");
     QVERIFY(s.dialog.grab().save(shot));
 }
 
