@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
 #include <iostream>
@@ -136,14 +137,10 @@ void CGKDLDlg::BuildControls() {
             }
             case Kind::Label: w = new QLabel(text, this); break;
             case Kind::Result: {
-                auto* l = new QLabel(this);
-                l->setWordWrap(true);
-                l->setFrameShape(QFrame::StyledPanel);
-                l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                l->setTextFormat(Qt::RichText);
-                l->setOpenExternalLinks(true);  // the folder opens in the file manager
-                l->setAutoFillBackground(true);
-                w = result_ = l;
+                auto* b = new QTextBrowser(this);
+                b->setOpenExternalLinks(true);  // the folder opens in the file manager
+                b->document()->setDocumentMargin(2);
+                w = result_ = b;
                 break;
             }
             case Kind::Legend: {
@@ -407,19 +404,26 @@ void CGKDLDlg::Report(const std::vector<QString>& lines) {
     }
 }
 
-void CGKDLDlg::ShowResult(const std::filesystem::path& container) {
-    const RunSummary s = SummarizeContainer(container);
-    const QString folder = QString::fromStdString(container.parent_path().string());
-    const QString colour = s.valid ? QStringLiteral("#1a7f37") : QStringLiteral("#b42318");
-    result_->setText(QStringLiteral("<b>%1</b><br>%2<br><span style=\"color:%3\">%4</span><br>%5 <a href=\"%6\">%7</a>")
-                         .arg(s.subject.toHtmlEscaped(), s.period.toHtmlEscaped(), colour, s.signatures.toHtmlEscaped(),
-                              tr("Ordner:"), QUrl::fromLocalFile(folder).toString(), folder.toHtmlEscaped()));
+void CGKDLDlg::ShowResult(const std::vector<std::filesystem::path>& containers) {
+    if (containers.empty()) return;
+    QString html;
+    for (const auto& container : containers) {
+        const RunSummary s = SummarizeContainer(container);
+        const QString colour = s.valid ? QStringLiteral("#1a7f37") : QStringLiteral("#b42318");
+        html += QStringLiteral("<b>%1</b>: %2; <span style=\"color:%3\">%4</span><br>")
+                    .arg(s.subject.toHtmlEscaped(), s.period.toHtmlEscaped(), colour, s.signatures.toHtmlEscaped());
+    }
+    const QString folder = QString::fromStdString(containers.front().parent_path().string());
+    html += QStringLiteral("%1 <a href=\"%2\">%3</a>")
+                .arg(tr("Ordner:"), QUrl::fromLocalFile(folder).toString(), folder.toHtmlEscaped());
+    resultHtml_ = html;
+    result_->setHtml(html);
     ShowResultPanel(true);
 }
 
 void CGKDLDlg::ShowFailure(const QString& reason) {
-    result_->setText(QStringLiteral("<b style=\"color:#b42318\">%1</b><br>%2")
-                         .arg(tr("Nicht gelungen:"), reason.toHtmlEscaped()));
+    resultHtml_ = QStringLiteral("<b style=\"color:#b42318\">%1</b><br>%2").arg(tr("Nicht gelungen:"), reason.toHtmlEscaped());
+    result_->setHtml(resultHtml_);
     ShowResultPanel(true);
 }
 
@@ -430,7 +434,7 @@ void CGKDLDlg::ShowResultPanel(bool on) {
     result_->setVisible(on);
 }
 
-QString CGKDLDlg::ResultText() const { return result_->isVisible() ? result_->text() : QString(); }
+QString CGKDLDlg::ResultText() const { return result_->isHidden() ? QString() : resultHtml_; }
 
 void CGKDLDlg::ProducedFile(const std::filesystem::path& file, const std::string& mark) {
     if (!Unattended()) return;

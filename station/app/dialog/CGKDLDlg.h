@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTextBrowser;
 class QTimer;
 class QTreeWidget;
 
@@ -94,9 +95,9 @@ public:
     void Notify(const QString& title, const QString& text);
     // Lines for whoever watches an automatic run: standard error and the log.
     void Report(const std::vector<QString>& lines);
-    // The result panel: what the container holds (vehicle or card holder,
-    // days, signatures) and its folder as a link; or why the run failed.
-    void ShowResult(const std::filesystem::path& container);
+    // The result panel: what each container holds (vehicle or card holder,
+    // days, signatures) and their folder as a link; or why the run failed.
+    void ShowResult(const std::vector<std::filesystem::path>& containers);
     void ShowFailure(const QString& reason);
     void ShowResultPanel(bool on);
     // The panel's text; empty while it is hidden.
@@ -151,7 +152,8 @@ private:
     QProgressBar* progress_ = nullptr;
     QTreeWidget* output_ = nullptr;
     QLabel* status_ = nullptr;
-    QLabel* result_ = nullptr;
+    QTextBrowser* result_ = nullptr;
+    QString resultHtml_;
     QLabel* slotLabel_ = nullptr;
     QTimer* readerCheck_ = nullptr;
     DialogUnits units_;

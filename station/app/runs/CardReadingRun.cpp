@@ -281,7 +281,7 @@ int RunCardReading(CGKDLDlg& dialog) {
         }
         for (const auto& file : ours) Remove(file.string());
         Remove(cardData);
-        dialog.ShowResult(placed.container);
+        dialog.ShowResult({placed.container});
         dialog.ProducedFile(placed.container);
         if (!placed.download.empty()) dialog.ProducedFile(placed.download);
         if (!incomplete) return int(engine::kExitAllFiled);

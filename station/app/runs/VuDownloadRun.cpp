@@ -187,10 +187,15 @@ int VuDownloadRun::Body() {
         problems.push_back(QCoreApplication::translate("VuDownloadRun", "Nicht geladen: %1")
                                .arg(QString::fromStdString(engine::BlockNames(missing, EngineLanguage()))));
     for (const auto& p : problems) PostLine(p);
-    // The result panel: what the first container holds, or why nothing came.
-    const auto container = std::find_if(files.files.begin(), files.files.end(), [](const auto& f) { return !f.dlc.empty(); });
-    if (container != files.files.end())
-        Post([d = &dialog_, dlc = container->dlc] { d->ShowResult(dlc); });
+    // The result panel: what the containers hold (the vehicle's, then the
+    // card's: in the order filed), or why nothing came.
+    std::vector<std::filesystem::path> containers;
+    for (const auto& f : files.files)
+        if (!f.dlc.empty()) containers.push_back(f.dlc);
+    std::stable_partition(containers.begin(), containers.end(),
+                          [](const auto& p) { return p.filename().string().rfind("C_", 0) != 0; });
+    if (!containers.empty())
+        Post([d = &dialog_, containers] { d->ShowResult(containers); });
     else if (!problems.empty())
         Post([d = &dialog_, problems] { d->ShowFailure(QStringList(problems.begin(), problems.end()).join(QLatin1Char(' '))); });
     if (!problems.empty())

@@ -524,7 +524,8 @@ void DialogTest::textsFitTheirControls() {
                 QVERIFY2(m.height() <= w->height(), qPrintable(text));
             }
             // A 1280x800 screen has room for the main window at 150 %.
-            QVERIFY2(dialog->width() * 1.5 <= 1280 && (dialog->height() + 40) * 1.5 <= 800, qPrintable(tag));
+            QVERIFY2(dialog->width() * 1.5 <= 1280 && (dialog->height() + 40) * 1.5 <= 800,
+                     qPrintable(QStringLiteral("%1: %2x%3").arg(tag).arg(dialog->width()).arg(dialog->height())));
             dialog->grab().save(QStringLiteral(CORVANE_SCREENSHOT_DIR "/station-%1-%2.png")
                                     .arg(dialog == &o.dialog ? "main" : "settings", tag));
             dialog->hide();

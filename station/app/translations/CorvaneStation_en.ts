@@ -216,7 +216,7 @@
     </message>
     <message>
         <source>Letzter Download</source>
-        <translation>Since last download</translation>
+        <translation>Last download</translation>
     </message>
     <message>
         <source>Ereignisse und Fehler</source>
