@@ -77,6 +77,7 @@ private slots:
     void filesEveryCardTypeAndEnds_data();
     void filesEveryCardTypeAndEnds();
     void cardPulledOutFilesNothing();
+    void readButtonReadsTheCard();
     void unattendedProgramEndsWithItsExitCode_data();
     void unattendedProgramEndsWithItsExitCode();
 };
@@ -119,6 +120,26 @@ void CardReaderRunTest::cardPulledOutFilesNothing() {
                                    "oder der Kontakt zur Karte ging verloren."}));
     QVERIFY(Files(r.out).empty());
     QVERIFY(Files(r.out / "EU").empty());
+}
+
+// "Fahrerkarte lesen" is enabled while pcscd lists a reader and runs the
+// same card reading run as /W:1; the result panel names the holder.
+void CardReaderRunTest::readButtonReadsTheCard() {
+    ReaderRun r(tachosynth::CardKind::Driver);
+    cardreader::test::CardInReader card(r.cardFile);
+    CGKDLDlg dialog(r.clock, NoHandoff);
+    dialog.OnInitDialog();
+    dialog.show();
+    auto* button = dialog.findChild<QAbstractButton*>(QString::number(kIdCardReader));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->text(), QString("Fahrerkarte lesen"));
+    QTest::mouseClick(button, Qt::LeftButton);  // the run ends before the click returns
+    const auto files = Files(r.out);
+    QCOMPARE(files.size(), std::size_t{1});
+    QVERIFY2(files[0].rfind("C_Mueller_Juergen_", 0) == 0, files[0].c_str());
+    QVERIFY2(dialog.ResultText().contains("Müller, Jürgen"), qPrintable(dialog.ResultText()));
+    QVERIFY(r.watcher.Seen().empty());  // success asks nothing
+    QVERIFY(button->isEnabled() && dialog.isVisible());
 }
 
 void CardReaderRunTest::unattendedProgramEndsWithItsExitCode_data() {

@@ -104,6 +104,9 @@ void DialogTest::layoutInDialogUnits() {
     QCOMPARE(o.dialog.findChild<QWidget*>("1028")->geometry(), du.Rect(145, 12, 261, 9));
     QVERIFY(!o.B(kIdCardReader)->isHidden());
     QCOMPARE(o.B(kIdCardReader)->text(), QString("Fahrerkarte lesen"));
+    // No pcscd with a reader here: off, and the tooltip says what to do.
+    QVERIFY(!o.B(kIdCardReader)->isEnabled());
+    QVERIFY2(o.B(kIdCardReader)->toolTip().contains("bitte"), qPrintable(o.B(kIdCardReader)->toolTip()));
     QVERIFY(o.B(kIdTest22)->isHidden());
     QCOMPARE(o.dialog.findChild<QLabel*>("1071")->font().weight(), QFont::ExtraBold);
     QVERIFY(static_cast<QPushButton*>(o.B(kIdFinish))->isDefault());
