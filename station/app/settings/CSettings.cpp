@@ -157,7 +157,8 @@ void CSettings::FillPortBox() {
     if (!portList_.empty()) portBox_->setCurrentIndex(0);
 }
 
-int CSettings::exec() {
+void CSettings::showEvent(QShowEvent* event) {
+    // Every time the dialog opens: a new search and the values as they are now.
     LoadSettings(true);
     FillPortBox();
     tempEdit_->setText(QString::fromStdString(tempFolder_));
@@ -165,7 +166,7 @@ int CSettings::exec() {
     languageBox_->setCurrentIndex(std::max(0, languageBox_->findData(LanguageSetting())));
     euDdd_->setEnabled(false);
     euDdd_->setChecked(outputType_ == "DDD");
-    return QDialog::exec();
+    QDialog::showEvent(event);
 }
 
 }  // namespace corvane::app

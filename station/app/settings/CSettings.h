@@ -40,10 +40,11 @@ public:
     int BaudRate() const { return baudRate_; }
     void SetBaudRate(int rate) { baudRate_ = rate; }
 
-    int exec() override;
-
 public slots:
     void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FillPortBox();
