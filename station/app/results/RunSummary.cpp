@@ -15,8 +15,6 @@
 namespace corvane::app {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("RunSummary", text); }
-
 QString Day(std::int64_t utc) { return QDateTime::fromSecsSinceEpoch(utc, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd")); }
 
 }  // namespace
@@ -25,7 +23,7 @@ RunSummary SummarizeContainer(const std::filesystem::path& file) {
     RunSummary summary;
     std::string bytes;
     if (const int err = platform::ReadWholeFile(file, bytes)) {
-        summary.signatures = Tr("nicht lesbar: %1").arg(QString::fromLocal8Bit(std::strerror(err)));
+        summary.signatures = QCoreApplication::translate("RunSummary", "nicht lesbar: %1").arg(QString::fromLocal8Bit(std::strerror(err)));
         return summary;
     }
     const VYTachoData::ByteView data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -33,19 +31,19 @@ RunSummary SummarizeContainer(const std::filesystem::path& file) {
     try {
         container.setFile(data);
     } catch (const std::exception& e) {
-        summary.signatures = Tr("nicht lesbar: %1").arg(QString::fromStdString(e.what()));
+        summary.signatures = QCoreApplication::translate("RunSummary", "nicht lesbar: %1").arg(QString::fromStdString(e.what()));
         return summary;
     }
     const tachodump::Summary checks = tachodump::SummaryOf(container);
     if (!checks.unsignedReason.empty()) {
-        summary.signatures = Tr("nicht signiert");
+        summary.signatures = QCoreApplication::translate("RunSummary", "nicht signiert");
     } else if (checks.AllValid()) {
         summary.valid = true;
-        summary.signatures = Tr("alle %1 Signaturen gültig").arg(checks.blocks.size());
+        summary.signatures = QCoreApplication::translate("RunSummary", "alle %1 Signaturen gültig").arg(checks.blocks.size());
     } else {
         const auto bad = std::count_if(checks.blocks.begin(), checks.blocks.end(),
                                        [](const tachodump::BlockValidation& b) { return !b.valid; });
-        summary.signatures = Tr("%1 von %2 Signaturen UNGÜLTIG").arg(bad).arg(checks.blocks.size());
+        summary.signatures = QCoreApplication::translate("RunSummary", "%1 von %2 Signaturen UNGÜLTIG").arg(bad).arg(checks.blocks.size());
     }
 
     // Days and names as the reports read them.
@@ -66,17 +64,17 @@ RunSummary SummarizeContainer(const std::filesystem::path& file) {
             if (!v.registration.empty()) registrations.insert(v.registration);
     }
     if (!days.empty())
-        summary.period = Tr("%1 bis %2, %3 Tage mit Aktivitäten")
+        summary.period = QCoreApplication::translate("RunSummary", "%1 bis %2, %3 Tage mit Aktivitäten")
                              .arg(Day(*days.begin() * 86400), Day(*days.rbegin() * 86400))
                              .arg(days.size());
     else
-        summary.period = Tr("keine Aktivitäten");
+        summary.period = QCoreApplication::translate("RunSummary", "keine Aktivitäten");
 
     if (container.Card()) {
         const auto holder = std::find_if(timelines.begin(), timelines.end(), [](const auto& t) { return !t.cardSlot; });
         summary.subject = holder == timelines.end()
-                              ? Tr("Karte")
-                              : Tr("Karte: %1 (%2)").arg(QString::fromStdString(holder->name),
+                              ? QCoreApplication::translate("RunSummary", "Karte")
+                              : QCoreApplication::translate("RunSummary", "Karte: %1 (%2)").arg(QString::fromStdString(holder->name),
                                                          QString::fromStdString(holder->cardNumber));
     } else {
         QString vin;
@@ -84,8 +82,8 @@ RunSummary SummarizeContainer(const std::filesystem::path& file) {
             vin = QString::fromStdString(vu->Overview()->VehicleIdentificationNumber()->ToString());
         QStringList plates;
         for (const auto& r : registrations) plates << QString::fromStdString(r);
-        summary.subject = Tr("Fahrzeug %1 (%2)").arg(vin.isEmpty() ? Tr("VIN unbekannt") : vin,
-                                                    plates.isEmpty() ? Tr("Kennzeichen unbekannt") : plates.join(", "));
+        summary.subject = QCoreApplication::translate("RunSummary", "Fahrzeug %1 (%2)").arg(vin.isEmpty() ? QCoreApplication::translate("RunSummary", "VIN unbekannt") : vin,
+                                                    plates.isEmpty() ? QCoreApplication::translate("RunSummary", "Kennzeichen unbekannt") : plates.join(", "));
     }
     return summary;
 }

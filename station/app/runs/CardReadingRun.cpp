@@ -281,17 +281,19 @@ int RunCardReading(CGKDLDlg& dialog) {
         }
         for (const auto& file : ours) Remove(file.string());
         Remove(cardData);
-        dialog.ShowResult({placed.container});
         dialog.ProducedFile(placed.container);
         if (!placed.download.empty()) dialog.ProducedFile(placed.download);
-        if (!incomplete) return int(engine::kExitAllFiled);
-        QStringList names;
-        for (std::uint16_t fid : card.missing) names << QStringLiteral("%1").arg(fid, 4, 16, QLatin1Char('0')).toUpper();
-        failed({QCoreApplication::translate("CardReadingRun",
-                                            "Die Karte wurde unvollständig gelesen (es fehlen die EFs %1); "
-                                            "die Dateien sind als unvollständig benannt. Bitte die Karte erneut lesen.")
-                    .arg(names.join(QStringLiteral(", ")))});
-        return int(kExitCardNotRead);
+        if (incomplete) {
+            QStringList names;
+            for (std::uint16_t fid : card.missing) names << QStringLiteral("%1").arg(fid, 4, 16, QLatin1Char('0')).toUpper();
+            failed({QCoreApplication::translate("CardReadingRun",
+                                                "Die Karte wurde unvollständig gelesen (es fehlen die EFs %1); "
+                                                "die Dateien sind als unvollständig benannt. Bitte die Karte erneut lesen.")
+                        .arg(names.join(QStringLiteral(", ")))});
+        }
+        // What was filed, also when it is incomplete.
+        dialog.ShowResult({placed.container});
+        return int(incomplete ? kExitCardNotRead : engine::kExitAllFiled);
     }();
 
     dialog.SetRunButtonsEnabled(true);

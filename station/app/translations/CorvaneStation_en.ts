@@ -78,6 +78,53 @@
     </message>
 </context>
 <context>
+    <name>RunSummary</name>
+    <message>
+        <source>nicht lesbar: %1</source>
+        <translation>not readable: %1</translation>
+    </message>
+    <message>
+        <source>nicht signiert</source>
+        <translation>not signed</translation>
+    </message>
+    <message>
+        <source>alle %1 Signaturen gültig</source>
+        <translation>all %1 signatures valid</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Signaturen UNGÜLTIG</source>
+        <translation>%1 of %2 signatures INVALID</translation>
+    </message>
+    <message>
+        <source>%1 bis %2, %3 Tage mit Aktivitäten</source>
+        <translation>%1 to %2, %3 days with activities</translation>
+    </message>
+    <message>
+        <source>keine Aktivitäten</source>
+        <translation>no activities</translation>
+    </message>
+    <message>
+        <source>Karte</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Karte: %1 (%2)</source>
+        <translation>Card: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Fahrzeug %1 (%2)</source>
+        <translation>Vehicle %1 (%2)</translation>
+    </message>
+    <message>
+        <source>VIN unbekannt</source>
+        <translation>VIN unknown</translation>
+    </message>
+    <message>
+        <source>Kennzeichen unbekannt</source>
+        <translation>registration unknown</translation>
+    </message>
+</context>
+<context>
     <name>VuDownloadRun</name>
     <message>
         <source>Bitte die Schreibrechte des Ausgabe-Verzeichnisses prüfen</source>
@@ -307,6 +354,14 @@ Red: not reached</translation>
     <message>
         <source>Ein Download läuft. Abbrechen und das Programm beenden, sobald das bisher Geladene gespeichert ist?</source>
         <translation>A download is running. Cancel it and quit once what was downloaded so far is filed?</translation>
+    </message>
+    <message>
+        <source>Ordner:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Nicht gelungen:</source>
+        <translation>Failed:</translation>
     </message>
 </context>
 <context>
