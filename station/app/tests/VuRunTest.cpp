@@ -87,6 +87,7 @@ private slots:
     void severalPortsAskForTheSettings();
     void automaticRunEndsTheProgram();
     void cancelKeepsWhatIsComplete();
+    void escapeDuringARunAsksFirst();
 };
 
 void VuRunTest::cardAndTechnicalData() {
@@ -204,6 +205,23 @@ void VuRunTest::cancelKeepsWhatIsComplete() {
     for (const auto& e : fs::directory_iterator(s.dialog.Settings().TempFolder()))
         QVERIFY2(e.path().filename().string().find("trep") == std::string::npos, e.path().c_str());
     QVERIFY(s.B(kIdCancel)->isHidden() && !s.B(kIdDownload)->isHidden() && s.B(kIdFinish)->isEnabled());
+}
+
+// Esc during a download asks before anything is stopped; answered without
+// "Ja" (the watcher closes the box), the download goes on to its end and the
+// window stays.
+void VuRunTest::escapeDuringARunAsksFirst() {
+    SimulatedVu vu(SignedVu(false));
+    Station s(Port(vu));
+    QSignalSpy closed(&s.dialog, &QDialog::finished);
+    s.B(kIdDownload)->click();
+    QVERIFY(s.dialog.RunActive());
+    QTest::keyClick(&s.dialog, Qt::Key_Escape);
+    s.WaitForEnd();
+    QCOMPARE(s.watcher.Seen().size(), std::size_t{1});
+    QVERIFY2(s.watcher.Seen()[0].text.startsWith("Ein Download läuft"), qPrintable(s.watcher.Seen()[0].text));
+    QVERIFY(!s.dialog.OutputLines().contains("Abgebrochen."));
+    QCOMPARE(closed.count(), 0);
 }
 
 QTEST_MAIN(VuRunTest)
