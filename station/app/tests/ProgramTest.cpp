@@ -96,16 +96,23 @@ void ProgramTest::unattendedDownloadEndsWithExitCodeZero() {
 
 void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason_data() {
     QTest::addColumn<QString>("port");  // "vu": the silent VU's; "": none
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no port") << "" << 3 << "CorvaneStation: Kein COM-Port zur VU gefunden";
-    QTest::newRow("port missing") << "/dev/corvane-no-such-port" << 2 << "Gerät nicht vorhanden";
-    QTest::newRow("VU silent") << "vu" << 4 << "CorvaneStation: Keine Antwort vom Fahrtenschreiber: Zündung an? Kabel gesteckt? Unternehmenskarte gesteckt?\n";
+    QTest::newRow("no port") << "" << "C.UTF-8" << 3 << "CorvaneStation: Kein COM-Port zur VU gefunden";
+    QTest::newRow("port missing") << "/dev/corvane-no-such-port" << "C.UTF-8" << 2 << "Gerät nicht vorhanden";
+    QTest::newRow("VU silent") << "vu" << "C.UTF-8" << 4 << "CorvaneStation: Keine Antwort vom Fahrtenschreiber: Zündung an? Kabel gesteckt? Unternehmenskarte gesteckt?\n";
+    // The system's locale chooses the language.
+    QTest::newRow("no port, English locale") << "" << "en_GB.UTF-8" << 3 << "CorvaneStation: No serial port to the VU found";
+    QTest::newRow("VU silent, German locale") << "vu" << "de_DE.UTF-8" << 4 << "CorvaneStation: Keine Antwort vom Fahrtenschreiber";
+    QTest::newRow("VU silent, English locale") << "vu" << "en_US.UTF-8" << 4
+                                               << "CorvaneStation: No answer from the tachograph: ignition on? Cable plugged in? Company card inserted?\n";
 }
 
 // Without a display, as a depot's script starts it: the run ends by itself.
 void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason() {
     QFETCH(QString, port);
+    QFETCH(QString, locale);
     QFETCH(int, code);
     QFETCH(QString, reason);
     vusim::Behaviour silent;
@@ -119,6 +126,7 @@ void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason() {
     options.stderrFile = box.Root() / "stderr.txt";
     options.timeout = std::chrono::seconds(30);
     options.environment = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                           {"LC_ALL", locale.toStdString()},
                            {"CORVANE_EXTRA_PORTS", path.empty() ? "" : path + "=USB Serial Port"}};
     const auto result = corvane::platform::RunProcess({CORVANE_STATION, "/W:2", "/T:130"}, options);
     const std::string err = ReadText(box.Root() / "stderr.txt");
