@@ -16,8 +16,11 @@ $(REL_DIR)/build.ninja: | deps
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
 
+# The programs scripts/demo runs, and nothing else (no tests, no benchmarks).
+DEMO_TARGETS := CorvaneStation vu-simulator tachosynth_cli tachodump corvane-cardreader card-simulator
+
 demo: deps $(REL_DIR)/build.ninja
-	cmake --build $(REL_DIR) -j $(JOBS)
+	cmake --build $(REL_DIR) -j $(JOBS) --target $(DEMO_TARGETS)
 	scripts/demo $(REL_DIR)
 
 test: deps $(TEST_DIR)/build.ninja

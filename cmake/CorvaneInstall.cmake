@@ -45,7 +45,12 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/corvane-cardreader-watch.service DES
 
 file(GLOB CORVANE_MAN_PAGES ${CMAKE_SOURCE_DIR}/packaging/man/*.1)
 install(FILES ${CORVANE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/man/corvane.7 DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
+# The package's documentation folder is named after the package, not the project.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/corvane)
+# The card-reader test (a private pcscd with a simulated card), where corvane(7) tells users to run it.
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/with-card-reader DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/corvane)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvane)
@@ -60,6 +65,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # rest is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata, udev")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pcscd, libccid")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pcscd, libccid, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "vsmartcard-vpcd")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 include(CPack)

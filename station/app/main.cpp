@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     corvane::platform::InstallStopSignals();
     const std::string arguments = corvane::app::ArgumentText(argc, argv);
     QApplication application(argc, argv);
-    return corvane::app::RunApplication(arguments, corvane::handoff::DataHandoff);
+    return corvane::app::RunApplication(arguments, corvane::handoff::DataHandoff,
+                                        corvane::app::VerboseRequested(argc, argv));
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "EngineHost.h"
 #include "commandline/CommandLine.h"
 #include "dialog/Buttons.h"
+#include "dialog/DialogUnits.h"
 #include "dialog/Lamps.h"
 #include "platform/clock/Clock.h"
 
@@ -22,6 +24,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTextBrowser;
+class QTimer;
 class QTreeWidget;
 
 namespace corvane::app {
@@ -38,7 +42,7 @@ enum ControlId : int {
     kIdDay2 = 1035, kIdDay8 = 1037, kIdDay15 = 1038, kIdDay29 = 1039, kIdDay57 = 1040, kIdDay92 = 1041,
     kIdProgress = 1028, kIdOutput = 1029, kIdCancel = 2, kIdStatus = 1072,
     kIdBaudAbove = 1060, kIdBaud115200 = 1061, kIdBaud57600 = 1062, kIdBaud38400 = 1063, kIdBaud19200 = 1064,
-    kIdBaud9600 = 1065,
+    kIdBaud9600 = 1065, kIdBaudLegend = 1073, kIdResult = 1074,
 };
 
 class CGKDLDlg : public QDialog {
@@ -51,6 +55,9 @@ public:
     ~CGKDLDlg() override;
 
     void SetArgumentText(std::string text) { argumentText_ = std::move(text); }
+    // The engine's protocol lines go to standard error as well as to the log.
+    void SetVerbose(bool on) { verbose_ = on; }
+    bool Verbose() const { return verbose_; }
     // Opening steps up to the command line; the automatic start follows
     // from the event loop. Returns whether the dialog is to stay hidden.
     bool OnInitDialog();
@@ -88,6 +95,16 @@ public:
     void Notify(const QString& title, const QString& text);
     // Lines for whoever watches an automatic run: standard error and the log.
     void Report(const std::vector<QString>& lines);
+    // The result panel: what each container holds (vehicle or card holder,
+    // days, signatures) and their folder as a link; or why the run failed.
+    void ShowResult(const std::vector<std::filesystem::path>& containers);
+    void ShowFailure(const QString& reason);
+    void ShowResultPanel(bool on);
+    // The panel's text; empty while it is hidden.
+    QString ResultText() const;
+    // A file a run filed; in automatic mode its path goes to standard output,
+    // followed by a tab and `mark` when there is one.
+    void ProducedFile(const std::filesystem::path& file, const std::string& mark = {});
     void LoadOptions();
     void SaveOptions();
 
@@ -96,6 +113,8 @@ public:
     int RunKind() const { return runKind_; }
     void SetRunKind(int kind) { runKind_ = kind; }
     const LampState& Lamps() const { return lamps_; }
+    // The dialog units of the layout, widened so that every text fits.
+    const DialogUnits& Units() const { return units_; }
     bool RunActive() const;
 
 public slots:
@@ -110,6 +129,7 @@ private:
     void ApplyDefaults();
     void ApplyCommandLine();
     void AutomaticStart();
+    void UpdateCardReaderButton();
     void ExitSequence(int result);
     void OnActivities();
     void ActivityRule(bool checked);
@@ -132,14 +152,19 @@ private:
     QProgressBar* progress_ = nullptr;
     QTreeWidget* output_ = nullptr;
     QLabel* status_ = nullptr;
+    QTextBrowser* result_ = nullptr;
+    QString resultHtml_;
     QLabel* slotLabel_ = nullptr;
-    QFont slotLabelFont_;
+    QTimer* readerCheck_ = nullptr;
+    DialogUnits units_;
     std::array<QWidget*, 7> lampControls_{};  // 14400 has no control
     LampState lamps_{};
     int selectedDayButton_ = 0;
     int runKind_ = 0;
     bool cardRunActive_ = false;
     int programExitCode_ = -1;
+    bool verbose_ = false;
+    bool closeAfterRun_ = false;  // Esc during a download: end once it is done
     std::string argumentText_;
     CommandLine command_;
 };

@@ -146,6 +146,7 @@ void CGKDLDlg::InsertOutputLinesAtTop(const std::vector<QString>& lines) {
 
 void CGKDLDlg::ClearOutput() {
     output_->clear();
+    ShowResultPanel(false);
     output_->repaint();
 }
 
@@ -178,7 +179,13 @@ void CGKDLDlg::ShowBaudRate(int rate) {
     repaint();
 }
 
-void CGKDLDlg::SetRunButtonsEnabled(bool on) { Enable({kIdCardReader, kIdDownload, kIdSettings}, on); }
+void CGKDLDlg::SetRunButtonsEnabled(bool on) {
+    Enable({kIdDownload, kIdSettings}, on);
+    if (on)
+        UpdateCardReaderButton();
+    else
+        Enable({kIdCardReader}, false);
+}
 
 void CGKDLDlg::SetOptionControlsEnabled(bool on) {
     progress_->setRange(0, 100);
@@ -223,6 +230,13 @@ void CGKDLDlg::LoadOptions() {
     for (auto [bit, id] : kTageBits)
         if (o->tageFlags & bit) SetChecked(id, true);
     daysField_->setText(QString::number(o->tage));
+    // "57" has no bit of its own: no bit means it was selected, or at least
+    // that the days field holds the range; some day range is always shown.
+    if (!(o->tageFlags & (kTageComplete | kTage2 | kTage8 | kTage15 | kTage29 | kTage92 | kTageDays | kTageLast)))
+        SetChecked(o->tage == 57 ? kIdDay57 : kIdDays, true);
+    selectedDayButton_ = 0;
+    for (int id : kDayButtonsNoDays)
+        if (Checked(id) && !selectedDayButton_) selectedDayButton_ = id;
     const int rate = o->dlSpeed > 460800 ? 9600 : static_cast<int>(o->dlSpeed);
     CheckBaudButton(rate);
     SetLamps(rate);

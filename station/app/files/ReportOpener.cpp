@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "files/ReportOpener.h"
 
 #include <fstream>
@@ -38,9 +39,16 @@ void OpenReportsOnDoubleClick(QTreeWidget* list) {
         try {
             const fs::path folder =
                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString() + "/reports";
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(WriteHtmlReport(file, folder).string())));
+            const QString html = QString::fromStdString(WriteHtmlReport(file, folder).string());
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(html)))
+                QMessageBox::warning(list, QCoreApplication::translate("ReportOpener", "Bericht"),
+                                     QCoreApplication::translate("ReportOpener",
+                                                                 "Der Bericht wurde als %1 geschrieben, aber kein "
+                                                                 "Browser konnte ihn öffnen: bitte einen Browser "
+                                                                 "installieren oder die Datei von Hand öffnen.")
+                                         .arg(html));
         } catch (const std::exception& e) {
-            QMessageBox::warning(list, QStringLiteral("Bericht"), QString::fromStdString(e.what()));
+            QMessageBox::warning(list, QCoreApplication::translate("ReportOpener", "Bericht"), QString::fromStdString(e.what()));
         }
     });
 }

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
+#include "card/CardEntry.h"
+#include "container/ContainerLayers.h"
 #include "files/CSystem.h"
 #include "platform/paths/PathParts.h"
 #include "platform/paths/SafeFileName.h"
+#include "values/DisplayText.h"
 
 namespace corvane::app {
 namespace {
@@ -21,6 +25,26 @@ std::string Trim(std::string_view text) {
     while (b < e && blank(static_cast<unsigned char>(text[b]))) ++b;
     while (e > b && blank(static_cast<unsigned char>(text[e - 1]))) --e;
     return std::string(text.substr(b, e - b));
+}
+
+// The plain payload of `data` when it is a card file; nullopt otherwise.
+// `layers` keeps the bytes the view points into.
+std::optional<VYTachoData::ByteView> CardPayload(std::span<const std::uint8_t> data,
+                                                 VYTachoData::ContainerLayers& layers) {
+    if (IsEncryptedCardData(data)) return std::nullopt;
+    try {
+        layers = VYTachoData::ReadContainerLayers(data);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (layers.kind != VYTachoData::PayloadKind::CardFile) return std::nullopt;
+    return layers.payload;
+}
+
+// A Name field (code page, 35 characters) at `offset` of an EF.
+std::string NameAt(VYTachoData::ByteView ef, std::size_t offset) {
+    if (ef.size() < offset + 36) return {};
+    return VYTachoData::DisplayText(ef.subspan(offset + 1, 35), ef[offset]);
 }
 
 }  // namespace
@@ -40,9 +64,58 @@ HolderNames ReadHolderNames(std::span<const std::uint8_t> data) {
     const std::size_t one = bytes.find('\x01');
     const std::size_t i = one == std::string_view::npos ? 0 : one;
     HolderNames names;
-    names.surname = Trim(text.substr(0, std::min(i, text.size())));
-    if (i + 1 <= text.size()) names.firstNames = Trim(text.substr(i + 1, kNameBytes - 1 - i));
+    names.surname = Latin1ToUtf8(Trim(text.substr(0, std::min(i, text.size()))));
+    if (i + 1 <= text.size()) names.firstNames = Latin1ToUtf8(Trim(text.substr(i + 1, kNameBytes - 1 - i)));
     return names;
+}
+
+CardContent ReadCardContent(std::span<const std::uint8_t> data) {
+    using namespace VYTachoData;
+    CardContent content;
+    ContainerLayers layers;
+    const auto file = CardPayload(data, layers);
+    if (file) content.cardFile.assign(file->begin(), file->end());
+    // The first data entry of each EF, of either generation.
+    std::optional<std::uint8_t> cardType;
+    std::optional<ByteView> identification;
+    std::vector<std::uint16_t> present;
+    try {
+        if (file)
+            ForEachCardEntry(*file, [&](const CardEntry& e) {
+                if (!e.IsData() && e.type != static_cast<std::uint8_t>(CardEntryType::DataG2)) return;
+                present.push_back(e.fid);
+                if (e.fid == CardFid::ApplicationIdentification && !cardType && !e.content.empty())
+                    cardType = e.content[0];
+                if (e.fid == CardFid::Identification && !identification) identification = e.content;
+            });
+    } catch (const std::exception&) {
+        // A cut-off entry ends the walk; what came before it counts.
+    }
+    if (!cardType || !identification || *cardType < 1 || *cardType > 4) {
+        content.names = ReadHolderNames(data);
+        return content;
+    }
+    // Every card type's identification starts with CardIdentification (65
+    // bytes), followed by the name that identifies the card: the holder's
+    // surname (then first names) on a driver card, else the workshop,
+    // control body or company.
+    constexpr std::size_t kHolder = 65;
+    content.names.surname = NameAt(*identification, kHolder);
+    if (*cardType == 1) content.names.firstNames = NameAt(*identification, kHolder + 36);
+
+    namespace F = CardFid;
+    static const std::vector<std::uint16_t> kCommon = {F::ApplicationIdentification, F::CardCertificate,
+                                                       F::CaCertificate, F::Identification};
+    static const std::vector<std::uint16_t> kByType[] = {
+        {F::EventsData, F::FaultsData, F::DriverActivityData, F::VehiclesUsed, F::Places},
+        {F::EventsData, F::FaultsData, F::DriverActivityData, F::VehiclesUsed, F::Places, F::Calibration},
+        {F::ControllerActivityData},
+        {F::CompanyActivityData}};
+    for (const auto* list : {&kCommon, &kByType[*cardType - 1]})
+        for (std::uint16_t fid : *list)
+            if (std::find(present.begin(), present.end(), fid) == present.end()) content.missing.push_back(fid);
+    if (identification->size() < kHolder + 36) content.missing.push_back(F::Identification);
+    return content;
 }
 
 std::string ContainerFileName(const std::string& outFolder, const HolderNames& names, const std::tm& t) {
@@ -50,9 +123,9 @@ std::string ContainerFileName(const std::string& outFolder, const HolderNames& n
     std::snprintf(stamp, sizeof stamp, "%04i-%02i-%02i_%02i-%02i-%02i", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     const auto part = [](const std::string& name) {
-        return name.empty() ? std::string() : platform::SafeFileName(Latin1ToUtf8(name));
+        return name.empty() ? std::string() : platform::SafeFileName(name) + "_";
     };
-    return outFolder + "C_" + part(names.surname) + "_" + part(names.firstNames) + "_" + stamp + ".dlc";
+    return outFolder + "C_" + part(names.surname) + part(names.firstNames) + stamp + ".dlc";
 }
 
 std::string Utf8ToLatin1(std::string_view text) {

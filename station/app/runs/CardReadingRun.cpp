@@ -1,10 +1,12 @@
 #include "runs/CardReadingRun.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +14,14 @@
 
 #include "dialog/CGKDLDlg.h"
 #include "files/CSystem.h"
+#include "platform/files/NoReplace.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/PathParts.h"
 #include "platform/process/Process.h"
 #include "platform/registry/RegistryStore.h"
 #include "RunOutcome.h"
 #include "runs/CardData.h"
+#include "runs/CardPlacement.h"
 #include "settings/CSettings.h"
 
 namespace corvane::app {
@@ -92,13 +96,13 @@ std::optional<std::string> CardReaderExe() {
 std::vector<QString> CardReaderError(int code) {
     QString reason;
     switch (code) {
-        case -1: reason = QStringLiteral("Unbekannter Fehler"); break;
-        case -2: reason = QStringLiteral("Eine andere Instanz benutzt den Kartenleser."); break;
-        case -3: reason = QStringLiteral("Die Karte wurde vorzeitig entzogen"); break;
+        case -1: reason = QCoreApplication::translate("CardReadingRun", "Unbekannter Fehler"); break;
+        case -2: reason = QCoreApplication::translate("CardReadingRun", "Eine andere Instanz benutzt den Kartenleser."); break;
+        case -3: reason = QCoreApplication::translate("CardReadingRun", "Die Karte wurde vorzeitig entzogen"); break;
         default: break;
     }
-    std::vector<QString> lines = {QStringLiteral("Fehler beim lesen der Karte."), QString(), reason};
-    if (code == -3) lines.push_back(QStringLiteral("oder der Kontakt zur Karte ging verloren."));
+    std::vector<QString> lines = {QCoreApplication::translate("CardReadingRun", "Fehler beim lesen der Karte."), QString(), reason};
+    if (code == -3) lines.push_back(QCoreApplication::translate("CardReadingRun", "oder der Kontakt zur Karte ging verloren."));
     return lines;
 }
 
@@ -115,7 +119,7 @@ std::string CardTarget(const std::string& given, const std::string& out) {
 int StartAndWait(const std::vector<std::string>& argv, CGKDLDlg& dialog) {
     auto process = platform::Process::Start(argv);
     if (!process.Started()) {
-        dialog.Notify(QString(), QStringLiteral("Fehler beim Starten des Programmes \r\n%1\r\naufgetreten.")
+        dialog.Notify(QString(), QCoreApplication::translate("CardReadingRun", "Das Programm %1 konnte nicht gestartet werden: bitte prüfen, ob es installiert ist.")
                                      .arg(QString::fromStdString(argv.front())));
         return 0;
     }
@@ -123,15 +127,29 @@ int StartAndWait(const std::vector<std::string>& argv, CGKDLDlg& dialog) {
     return result.outcome == platform::ProcessResult::Outcome::Exited ? SignedExitCode(result.exitCode) : 0;
 }
 
-void MoveDownloadFiles(const std::string& folder, const std::string& target) {
+std::vector<fs::path> DownloadFilesIn(const std::string& folder) {
+    std::vector<fs::path> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::string ext = entry.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext != ".ddd" || !entry.is_regular_file(ec)) continue;
-        const fs::path to = fs::path(target) / entry.path().filename();
-        fs::rename(entry.path(), to, ec);
-        if (ec && fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing, ec)) fs::remove(entry.path(), ec);
+        if (ext == ".ddd" && entry.is_regular_file(ec)) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void MoveDownloadFiles(const std::vector<fs::path>& files, const std::string& target) {
+    for (const auto& file : files) {
+        fs::path placed;
+        if (platform::MoveToFreeName(file, fs::path(target) / file.filename(), placed) == 0) continue;
+        // Another file system: a copy under a free name, then the original goes.
+        const auto content = ReadAll(file.string());
+        const CardFiles wanted{fs::path(target) / file.filename(), {}};
+        CardFiles done;
+        if (PlaceCardFiles(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()),
+                           std::nullopt, wanted, done) == 0)
+            Remove(file.string());
     }
 }
 
@@ -141,77 +159,141 @@ int RunCardReading(CGKDLDlg& dialog) {
     CSettings& settings = dialog.Settings();
     const std::string out = platform::WithTrailingSlash(settings.OutputFolder());
     const std::string target = CardTarget(dialog.Command().cardTarget, out);
+    const bool downloadAsked = settings.OutputType() == "DDD";
     dialog.SetRunButtonsEnabled(false);
 
     const PrivateFolder temp;
     const std::string cardData = temp.Path() + "CARDDownload.tmp";
     const std::string packagerInput = out + "CardDownload.temp";
+    const std::string eu = out + "EU/";
+    // A failure: in the list, and in a box the user must close (standard error when unattended).
+    const auto failed = [&dialog](const std::vector<QString>& lines) {
+        QStringList text;
+        for (const QString& line : lines) {
+            dialog.AppendOutputLine(line);
+            if (!line.isEmpty()) text << line;
+        }
+        dialog.ShowFailure(text.join(QLatin1Char(' ')));
+        if (dialog.Unattended())
+            dialog.Report(lines);
+        else
+            QMessageBox::warning(&dialog, QCoreApplication::translate("CardReadingRun", "Karte lesen"),
+                                 text.join(QLatin1Char('\n')));
+    };
     const int code = [&] {
         const auto exe = CardReaderExe();
         if (!exe || temp.Path().empty()) return int(kExitCardNotRead);
         Remove(cardData);
+        // Download files in the output folder before the run are not this card's.
+        const auto before = out.empty() ? std::vector<fs::path>{} : DownloadFilesIn(out);
         // The output folder goes without its trailing "/"; 3 asks for download files.
         const std::string outArg = out.size() > 1 ? out.substr(0, out.size() - 1) : out;
         platform::ProcessOptions options;
         options.environment = {{"TMPDIR", temp.Path()}};
-        auto reader = platform::Process::Start(
-            {*exe, "/L:5", settings.OutputType() == "DDD" ? "/S:3" : "/S:1", "/F:" + outArg}, options);
+        auto reader = platform::Process::Start({*exe, "/L:5", downloadAsked ? "/S:3" : "/S:1", "/F:" + outArg}, options);
         if (exe->empty() || !reader.Started()) {
+            const QString text = QCoreApplication::translate(
+                "CardReadingRun", "Das Kartenleseprogramm \"%1\" kann nicht gestartet werden: bitte in den "
+                                  "Einstellungen prüfen oder corvane-cardreader installieren.")
+                                     .arg(QString::fromStdString(*exe));
             if (dialog.Unattended())
-                dialog.Report({QStringLiteral("NoCardReaderExe")});
+                dialog.Report({text});
             else
-                QMessageBox::critical(&dialog, QStringLiteral("Fehler"), QStringLiteral("NoCardReaderExe"));
+                QMessageBox::critical(&dialog, QCoreApplication::translate("CardReadingRun", "Fehler"), text);
             return int(kExitCardNotRead);
         }
         const auto ended = reader.Wait();
         if (ended.outcome == platform::ProcessResult::Outcome::Exited && SignedExitCode(ended.exitCode) < 0) {
             const auto lines = CardReaderError(SignedExitCode(ended.exitCode));
             dialog.ClearOutput();
-            for (const QString& line : lines) dialog.AppendOutputLine(line);
-            if (dialog.Unattended()) dialog.Report(lines);
+            failed(lines);
             return int(kExitCardNotRead);
         }
         if (out.empty()) return int(engine::kExitFilesNotWritten);  // no output folder: nothing can be filed
-        const std::string eu = out + "EU/";
         platform::CreateFolderPath(eu);
-        MoveDownloadFiles(out, eu);
+        std::vector<fs::path> leftOver, ours;
+        for (const auto& file : DownloadFilesIn(out))
+            (std::find(before.begin(), before.end(), file) == before.end() ? ours : leftOver).push_back(file);
+        MoveDownloadFiles(leftOver, eu);
         std::error_code ec;
         if (!fs::exists(cardData, ec)) {
-            const std::vector<QString> lines = {QStringLiteral("Fehler beim lesen der Karte.")};
-            if (dialog.Unattended()) dialog.Report(lines);
+            // Whatever the reader program showed stays the last word in the list.
+            dialog.Notify(QCoreApplication::translate("CardReadingRun", "Karte lesen"),
+                          QCoreApplication::translate("CardReadingRun", "Fehler beim lesen der Karte."));
+            MoveDownloadFiles(ours, eu);
             return int(kExitCardNotRead);
         }
 
-        std::string message;
-        int copied = 0;
+        const auto data = ReadAll(cardData);
+        const bool encrypted = IsEncryptedCardData(data);
+        const CardContent card = encrypted ? CardContent{} : ReadCardContent(data);
+        std::string wanted;
         if (!target.empty()) {
-            copied = CheckedFileCopy(cardData, target, message);
+            wanted = target;
         } else {
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
-            const auto data = ReadAll(cardData);
-            const bool encrypted = IsEncryptedCardData(data);
-            HolderNames names;
-            if (!encrypted) names = ReadHolderNames(data);
-            if (encrypted || names.surname.empty() || names.firstNames.empty()) {
+            if (encrypted || card.names.surname.empty() || (card.cardFile.empty() && card.names.firstNames.empty())) {
+                MoveDownloadFiles(ours, eu);
+                std::string message;
                 Remove(packagerInput);
                 CheckedFileCopy(cardData, packagerInput, message);
                 if (StartAndWait({InstalledProgram("CardPackager"), "/F=" + packagerInput}, dialog) == 1)
                     return int(engine::kExitAllFiled);
-                dialog.Notify(QStringLiteral("INFO"), QStringLiteral("Fehler beim lesen der Karte."));
+                dialog.Notify(QStringLiteral("INFO"), QCoreApplication::translate("CardReadingRun", "Fehler beim lesen der Karte."));
                 return int(engine::kExitFilesNotWritten);
             }
-            copied = CheckedFileCopy(cardData, ContainerFileName(out, names, local), message);
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            wanted = ContainerFileName(out, card.names, local);
         }
+        // One download file of this read: the reader's, or else the card file
+        // itself, so that no container is left without it.
+        std::optional<std::string> download;
+        if (downloadAsked && ours.size() == 1) {
+            const auto bytes = ReadAll(ours.front().string());
+            download.emplace(bytes.begin(), bytes.end());
+        } else if (downloadAsked && ours.empty() && !card.cardFile.empty()) {
+            download.emplace(card.cardFile.begin(), card.cardFile.end());
+        } else {
+            MoveDownloadFiles(ours, eu);
+            ours.clear();
+        }
+        const bool incomplete = !card.missing.empty();
+        CardFiles wantedFiles{fs::path(wanted), {}};
+        if (download) wantedFiles.download = fs::path(eu) / (wantedFiles.container.stem().string() + ".ddd");
+        if (incomplete) {
+            wantedFiles.container = IncompleteName(wantedFiles.container);
+            if (download) wantedFiles.download = IncompleteName(wantedFiles.download);
+        }
+        platform::CreateFolderPath(platform::WithTrailingSlash(wantedFiles.container.parent_path().string()));
+        CardFiles placed;
+        const int err = PlaceCardFiles(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                       download, wantedFiles, placed);
+        if (err != 0) {
+            MoveDownloadFiles(ours, eu);
+            failed({QCoreApplication::translate("CardReadingRun",
+                                                "Die Kartendaten konnten nicht nach %1 geschrieben werden: %2. "
+                                                "Bitte Platz schaffen oder die Schreibrechte des Ordners prüfen "
+                                                "und die Karte erneut lesen.")
+                        .arg(QString::fromStdString(wantedFiles.container.parent_path().string()),
+                             QString::fromLocal8Bit(std::strerror(err)))});
+            return int(engine::kExitFilesNotWritten);
+        }
+        for (const auto& file : ours) Remove(file.string());
         Remove(cardData);
-        if (copied > 0) return int(engine::kExitAllFiled);
-        // The card was read, its container could not be written.
-        std::vector<QString> lines;
-        for (const auto& piece : SplitText(message, "\r\n")) lines.push_back(QString::fromStdString(piece));
-        for (const QString& line : lines) dialog.AppendOutputLine(line);
-        if (dialog.Unattended()) dialog.Report(lines);
-        return int(engine::kExitFilesNotWritten);
+        dialog.ProducedFile(placed.container);
+        if (!placed.download.empty()) dialog.ProducedFile(placed.download);
+        if (incomplete) {
+            QStringList names;
+            for (std::uint16_t fid : card.missing) names << QStringLiteral("%1").arg(fid, 4, 16, QLatin1Char('0')).toUpper();
+            failed({QCoreApplication::translate("CardReadingRun",
+                                                "Die Karte wurde unvollständig gelesen (es fehlen die EFs %1); "
+                                                "die Dateien sind als unvollständig benannt. Bitte die Karte erneut lesen.")
+                        .arg(names.join(QStringLiteral(", ")))});
+        }
+        // What was filed, also when it is incomplete.
+        dialog.ShowResult({placed.container});
+        return int(incomplete ? kExitCardNotRead : engine::kExitAllFiled);
     }();
 
     dialog.SetRunButtonsEnabled(true);
@@ -221,7 +303,7 @@ int RunCardReading(CGKDLDlg& dialog) {
     std::error_code ec;
     if (!out.empty() && fs::exists(report, ec)) {
         const auto content = ReadAll(report);
-        for (const auto& line : ResultReportLines(std::string(content.begin(), content.end()), out + "EU/"))
+        for (const auto& line : ResultReportLines(std::string(content.begin(), content.end()), eu))
             dialog.AppendOutputLine(QString::fromStdString(line));
         Remove(report);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The card reading run: starts the card-reader program named in the
-// registry, waits for it, moves the download files it left into "EU" and
-// files the card data as a container, directly or through CardPackager.
+// registry, waits for it, and files the card data as a container beside
+// its download file in "EU" under one name (directly), or through
+// CardPackager.
 // Runs in the user-interface thread.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,8 @@ int RunCardReading(CGKDLDlg& dialog);
 // not be started (then the dialog's notice names the program).
 int StartAndWait(const std::vector<std::string>& argv, CGKDLDlg& dialog);
 
-// Moves every "*.ddd" file (any case) of `folder` into `target`, replacing
-// files of the same name.
-void MoveDownloadFiles(const std::string& folder, const std::string& target);
+// Moves files into the folder `target`, each under its own name or, when
+// that is taken, the first free numbered one ("name_2.ddd").
+void MoveDownloadFiles(const std::vector<std::filesystem::path>& files, const std::string& target);
 
 }  // namespace corvane::app

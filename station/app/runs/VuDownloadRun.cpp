@@ -1,5 +1,7 @@
 #include "runs/VuDownloadRun.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <algorithm>
 #include <iostream>
 
@@ -7,6 +9,7 @@
 #include "Engine.h"
 #include "RunOutcome.h"
 #include "dialog/CGKDLDlg.h"
+#include "language/UiLanguage.h"
 #include "files/CSystem.h"
 #include "log/CWLog.h"
 #include "log/LogLines.h"
@@ -64,8 +67,8 @@ bool VuDownloadRun::FoldersWritable() {
     std::vector<QString> lines;
     for (const auto& piece : SplitText(message, "\r\n")) lines.push_back(QString::fromStdString(piece));
     lines.push_back(QStringLiteral(" "));
-    lines.push_back(QStringLiteral("Bitte beachten Sie die Windows-"));
-    lines.push_back(QStringLiteral("oder Netzwerkeinstellungen."));
+    lines.push_back(QCoreApplication::translate("VuDownloadRun", "Bitte die Schreibrechte des Ausgabe-Verzeichnisses prüfen"));
+    lines.push_back(QCoreApplication::translate("VuDownloadRun", "oder in den Einstellungen ein anderes wählen."));
     dialog_.InsertOutputLinesAtTop(lines);
     if (dialog_.Unattended()) dialog_.Report(lines);
     return false;
@@ -74,9 +77,9 @@ bool VuDownloadRun::FoldersWritable() {
 bool VuDownloadRun::PortOpened() {
     const std::string device = engine::PosixSerialPort::DevicePath(choice_.port);
     if (port_.Open(device, 9600, engine::Parity::None) == engine::kOpenOk) return true;
-    const QString reason = QString::fromStdString(engine::PortOpenErrorText(port_.LastError(), engine::Language::German));
+    const QString reason = QString::fromStdString(engine::PortOpenErrorText(port_.LastError(), EngineLanguage()));
     const std::vector<QString> lines = {
-        QStringLiteral("Der Comport %1 kann nicht geöffnet werden:").arg(QString::fromStdString(device)), reason};
+        QCoreApplication::translate("VuDownloadRun", "Der COM-Port %1 kann nicht geöffnet werden:").arg(QString::fromStdString(device)), reason};
     for (const auto& line : lines) dialog_.AppendOutputLine(line);
     if (dialog_.Unattended()) dialog_.Report(lines);
     return false;
@@ -103,14 +106,14 @@ void VuDownloadRun::Command() {
     if (settings.PortList().empty()) settings.LoadSettings(true);
     const auto caption = QString::fromLatin1(CGKDLDlg::kProgramName);
     if (settings.PortList().empty()) {
-        dialog_.Notify(caption, QStringLiteral("Message  Comport nicht da"));
+        dialog_.Notify(caption, QCoreApplication::translate("VuDownloadRun", "Kein COM-Port zur VU gefunden: bitte das Download-Kabel anstecken und in den Einstellungen \"COM-Port suchen\" wählen."));
         Refuse(engine::kExitNoPort);
         return;
     }
     automaticClose_ = settings.PortList().size() == 1;
     if (!automaticClose_) {
         dialog_.SetRunButtonsEnabled(true);
-        dialog_.Notify(caption, QStringLiteral("Message  Comport nicht eindeutig"));
+        dialog_.Notify(caption, QCoreApplication::translate("VuDownloadRun", "Mehrere COM-Ports gefunden: bitte nur das Download-Kabel zur VU anstecken oder in den Einstellungen den Port wählen."));
         // Nobody is there to choose one.
         if (dialog_.Unattended()) return Refuse(engine::kExitNoPort);
         settings.exec();
@@ -159,12 +162,16 @@ int VuDownloadRun::Body() {
     const auto fileLine = [&](const std::filesystem::path& file, const std::filesystem::path& raw) {
         if (file.empty()) return;
         QString line = QString::fromStdString(file.string());
-        if (const auto missing = engine::MissingBlocks(engine, raw))
-            line += QStringLiteral("  (unvollständig, es fehlen: %1)")
-                        .arg(QString::fromStdString(engine::BlockNames(missing, engine::Language::German)));
+        std::string mark;
+        if (const auto missing = engine::MissingBlocks(engine, raw)) {
+            line += QCoreApplication::translate("VuDownloadRun", "  (unvollständig, es fehlen: %1)")
+                        .arg(QString::fromStdString(engine::BlockNames(missing, EngineLanguage())));
+            mark = "incomplete: missing " + engine::BlockNames(missing, engine::Language::English);
+        }
         PostLine(line);
+        Post([d = &dialog_, file, mark] { d->ProducedFile(file, mark); });
     };
-    PostLine(QStringLiteral("Dateien:"));
+    PostLine(QCoreApplication::translate("VuDownloadRun", "Dateien:"));
     for (const auto& f : files.files) fileLine(f.dlc, f.raw);
     for (const auto& f : files.files) fileLine(f.ddd, f.raw);
 
@@ -173,15 +180,32 @@ int VuDownloadRun::Body() {
     for (const auto& error : files.errors) problems.push_back(QString::fromStdString(error));
     std::uint32_t missing = 0;
     for (const auto& raw : engine.RawFiles()) missing |= raw.missing;
-    if (code == engine::kExitInterrupted) problems.push_back(QStringLiteral("Abgebrochen."));
-    if (engine.WriteFailed()) problems.push_back(QStringLiteral("Der Download konnte nicht geschrieben werden."));
-    if (code == engine::kExitVuSilent) problems.push_back(QStringLiteral("Die VU hat nicht geantwortet."));
+    if (code == engine::kExitInterrupted) problems.push_back(QCoreApplication::translate("VuDownloadRun", "Abgebrochen."));
+    if (engine.WriteFailed()) problems.push_back(QCoreApplication::translate("VuDownloadRun", "Der Download konnte nicht geschrieben werden: bitte Platz schaffen oder die Schreibrechte des Ausgabe-Verzeichnisses prüfen."));
+    if (code == engine::kExitVuSilent) problems.push_back(QCoreApplication::translate("VuDownloadRun", "Keine Antwort vom Fahrtenschreiber: Zündung an? Kabel gesteckt? Unternehmenskarte gesteckt?"));
     else if (missing)
-        problems.push_back(QStringLiteral("Nicht geladen: %1")
-                               .arg(QString::fromStdString(engine::BlockNames(missing, engine::Language::German))));
+        problems.push_back(QCoreApplication::translate("VuDownloadRun", "Nicht geladen: %1")
+                               .arg(QString::fromStdString(engine::BlockNames(missing, EngineLanguage()))));
     for (const auto& p : problems) PostLine(p);
-    if (dialog_.Unattended() && !problems.empty())
-        Post([d = &dialog_, problems] { d->Report(problems); });
+    // The result panel: what the containers hold (the vehicle's, then the
+    // card's: in the order filed), or why nothing came.
+    std::vector<std::filesystem::path> containers;
+    for (const auto& f : files.files)
+        if (!f.dlc.empty()) containers.push_back(f.dlc);
+    std::stable_partition(containers.begin(), containers.end(),
+                          [](const auto& p) { return p.filename().string().rfind("C_", 0) != 0; });
+    if (!containers.empty())
+        Post([d = &dialog_, containers] { d->ShowResult(containers); });
+    else if (!problems.empty())
+        Post([d = &dialog_, problems] { d->ShowFailure(QStringList(problems.begin(), problems.end()).join(QLatin1Char(' '))); });
+    if (!problems.empty())
+        Post([d = &dialog_, problems] {
+            if (d->Unattended())
+                d->Report(problems);
+            else
+                QMessageBox::warning(d, QString::fromLatin1(CGKDLDlg::kProgramName),
+                                     QStringList(problems.begin(), problems.end()).join(QLatin1Char('\n')));
+        });
 
     Post([d = &dialog_] {
         d->SetProgressToEnd();
@@ -203,9 +227,12 @@ void VuDownloadRun::ShowProgress(const engine::Progress& p) {
     if (p.phase == shownPhase_ && p.trep == shownTrep_) return;
     shownPhase_ = p.phase;
     shownTrep_ = p.trep;
-    static constexpr const char* kPhases[] = {"VU wird gesucht", "Verbindung wird hergestellt", "Daten werden geladen",
-                                              "Verbindung wird geschlossen", "Dateien werden geschrieben"};
-    QString text = QString::fromUtf8(kPhases[static_cast<int>(p.phase)]);
+    static constexpr const char* kPhases[] = {
+        QT_TRANSLATE_NOOP("VuDownloadRun", "VU wird gesucht"), QT_TRANSLATE_NOOP("VuDownloadRun", "Verbindung wird hergestellt"),
+        QT_TRANSLATE_NOOP("VuDownloadRun", "Daten werden geladen"),
+        QT_TRANSLATE_NOOP("VuDownloadRun", "Verbindung wird geschlossen"),
+        QT_TRANSLATE_NOOP("VuDownloadRun", "Dateien werden geschrieben")};
+    QString text = QCoreApplication::translate("VuDownloadRun", kPhases[static_cast<int>(p.phase)]);
     if (p.trep && p.phase != engine::Progress::Phase::Filing) text += QStringLiteral(" (TREP %1)").arg(p.trep);
     Post([d = &dialog_, text] { d->ShowStatus(text); });
 }
@@ -213,7 +240,7 @@ void VuDownloadRun::ShowProgress(const engine::Progress& p) {
 bool VuDownloadRun::StopRequested() { return cancel_ || platform::StopRequested(); }
 
 void VuDownloadRun::Deliver(std::string_view line) {
-    std::cerr << line << (line.ends_with('\n') ? "" : "\n");
+    if (dialog_.Verbose()) std::cerr << line << (line.ends_with('\n') ? "" : "\n");
     engine::CWLog().Append(line);
     bool watched = false;
     for (auto phrase : kWatched) watched = watched || Contains(line, phrase);
@@ -225,8 +252,8 @@ void VuDownloadRun::Deliver(std::string_view line) {
         if (auto raw = engine::RawFileOfLine(line)) rawFiles_.emplace_back(*raw);
     } else if (Contains(line, "Drivercard not found!")) {
         const QString stars = QStringLiteral("**********************************************");
-        for (const QString& l : {stars, QStringLiteral("Die Fahrerkarte konnte nicht gelesen werden."),
-                                 QStringLiteral("Befindet sich die Fahrerkarte im Steckplatz 1?"), stars})
+        for (const QString& l : {stars, QCoreApplication::translate("VuDownloadRun", "Die Fahrerkarte konnte nicht gelesen werden."),
+                                 QCoreApplication::translate("VuDownloadRun", "Befindet sich die Fahrerkarte im Steckplatz 1?"), stars})
             PostLine(l);
     }
 }

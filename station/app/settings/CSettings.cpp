@@ -2,13 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "dialog/DialogUnits.h"
+#include "language/UiLanguage.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/PathParts.h"
 #include "platform/registry/RegistryStore.h"
@@ -35,54 +39,86 @@ std::string ReadFolderText(const char* key, const char* name) {
 }
 
 CSettings::CSettings(QWidget* parent) : QDialog(parent), tempFolder_(PrivateTempFolder()) {
-    setWindowTitle(QStringLiteral("Einstellungen"));
+    setWindowTitle(tr("Einstellungen"));
     setFont(DialogFont());
-    const DialogUnits du(font());
-    setFixedSize(du.X(303), du.Y(116));
+    std::vector<Placement> placed;
+    const auto place = [&](QWidget* w, int x, int y, int width, int height) {
+        placed.push_back({w, QRect(x, y, width, height)});
+        return w;
+    };
 
-    auto* finish = new QPushButton(QStringLiteral("Beenden"), this);
-    finish->setGeometry(du.Rect(172, 95, 124, 14));
-    finish->setDefault(true);
-    connect(finish, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Abbruch"), this);
-    cancel->setGeometry(du.Rect(7, 95, 50, 14));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    (new QLabel(QStringLiteral("Comport To VU:"), this))->setGeometry(du.Rect(16, 15, 52, 8));
+    place(new QLabel(tr("COM-Port zur VU:"), this), 16, 15, 60, 8);
     portBox_ = new QComboBox(this);
-    portBox_->setGeometry(du.Rect(71, 12, 88, 14));
-    auto* search = new QPushButton(QStringLiteral("<<< Suchen des Comports zur VU"), this);
-    search->setGeometry(du.Rect(165, 11, 124, 14));
+    place(portBox_, 79, 12, 80, 14);
+    auto* search = new QPushButton(tr("<<< COM-Port suchen"), this);
+    place(search, 165, 11, 124, 14);
     search->setAutoDefault(false);
     connect(search, &QPushButton::clicked, this, &CSettings::SearchAgain);
 
-    (new QLabel(QStringLiteral("Temp Verzeichnis:"), this))->setGeometry(du.Rect(16, 28, 58, 8));
+    place(new QLabel(tr("Temp-Verzeichnis:"), this), 16, 28, 69, 8);
     tempEdit_ = new QLineEdit(this);
-    tempEdit_->setGeometry(du.Rect(16, 38, 225, 14));
+    place(tempEdit_, 16, 38, 227, 14);
     tempEdit_->setReadOnly(true);
-    (new QLabel(QStringLiteral("Ausgabe Verzeichnis:"), this))->setGeometry(du.Rect(16, 56, 69, 8));
+    tempEdit_->setToolTip(tr("Ein eigener Ordner dieses Programms im temporären Verzeichnis des Systems ($TMPDIR); "
+                             "er wird beim Beenden gelöscht."));
+    place(new QLabel(tr("Ausgabe-Verzeichnis:"), this), 16, 56, 80, 8);
     outputEdit_ = new QLineEdit(this);
-    outputEdit_->setGeometry(du.Rect(16, 66, 227, 14));
+    place(outputEdit_, 16, 66, 227, 14);
     outputEdit_->setReadOnly(true);
+    auto* browse = new QPushButton(tr("Durchsuchen..."), this);
+    place(browse, 247, 66, 50, 14);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(this, tr("Bitte wählen Sie ein Ausgabe-Verzeichnis aus"),
+                                                                 outputEdit_->text());
+        if (!chosen.isEmpty()) outputEdit_->setText(QString::fromStdString(platform::WithTrailingSlash(chosen.toStdString())));
+    });
 
-    // Folder choosers of the installation's layout; the dialog keeps them hidden.
-    const auto chooser = [this, &du](int y, QLineEdit* edit, const QString& title) {
-        auto* button = new QPushButton(QStringLiteral("<<<"), this);
-        button->setGeometry(du.Rect(255, y, 34, 14));
-        button->setAutoDefault(false);
-        button->hide();
-        connect(button, &QPushButton::clicked, this, [this, edit, title] {
-            edit->setText(QFileDialog::getExistingDirectory(this, title, QStringLiteral("/")));
-        });
-    };
-    chooser(37, tempEdit_, QStringLiteral("Bitte wählen Sie ein TEMP Verzeichnis aus"));
-    chooser(66, outputEdit_, QStringLiteral("Bitte wählen Sie ein Ausgabe Verzeichnis aus"));
+    place(new QLabel(tr("Sprache:"), this), 16, 88, 60, 8);
+    languageBox_ = new QComboBox(this);
+    place(languageBox_, 79, 85, 80, 14);
+    languageBox_->addItem(tr("wie das System"), QString());
+    languageBox_->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
+    languageBox_->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    languageBox_->setToolTip(tr("Gilt ab dem nächsten Start des Programms."));
 
-    euDdd_ = new QCheckBox(QStringLiteral("EU (ddd)"), this);
-    euDdd_->setGeometry(du.Rect(69, 99, 44, 10));
+    euDdd_ = new QCheckBox(tr("EU (ddd)"), this);
+    place(euDdd_, 165, 87, 60, 10);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    place(buttons, 140, 110, 156, 16);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    PlaceFitted(*this, QSize(303, 132), {}, placed);
 
     LoadSettings(true);
+}
+
+void CSettings::accept() {
+    // Only what was changed is written: the installation's defaults stay in force otherwise.
+    QStringList failed;
+    const std::string output = outputEdit_->text().toStdString();
+    if (output != outputFolder_) {
+        try {
+            auto store = platform::RegistryStore::Default();
+            if (store.SetString(kTachographKey, "ContainerPath", output) != platform::RegWrite::Ok)
+                failed << tr("Ausgabe-Verzeichnis");
+        } catch (const platform::RegistryError&) {
+            failed << tr("Ausgabe-Verzeichnis");
+        }
+    }
+    const QString language = languageBox_->currentData().toString();
+    if (language != LanguageSetting() && !StoreLanguageSetting(language)) failed << tr("Sprache");
+    if (!failed.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("Die Einstellungen (%1) konnten nicht gespeichert werden: bitte die Schreibrechte der "
+                                "Datei %2 prüfen.")
+                                 .arg(failed.join(QStringLiteral(", ")),
+                                      QString::fromStdString(platform::RegistryStore::DefaultPath().string())));
+        return;
+    }
+    LoadSettings(false);
+    QDialog::accept();
 }
 
 CSettings::~CSettings() {
@@ -121,14 +157,16 @@ void CSettings::FillPortBox() {
     if (!portList_.empty()) portBox_->setCurrentIndex(0);
 }
 
-int CSettings::exec() {
+void CSettings::showEvent(QShowEvent* event) {
+    // Every time the dialog opens: a new search and the values as they are now.
     LoadSettings(true);
     FillPortBox();
     tempEdit_->setText(QString::fromStdString(tempFolder_));
     outputEdit_->setText(QString::fromStdString(outputFolder_));
+    languageBox_->setCurrentIndex(std::max(0, languageBox_->findData(LanguageSetting())));
     euDdd_->setEnabled(false);
     euDdd_->setChecked(outputType_ == "DDD");
-    return QDialog::exec();
+    QDialog::showEvent(event);
 }
 
 }  // namespace corvane::app

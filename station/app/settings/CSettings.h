@@ -1,8 +1,8 @@
 #pragma once
 // The settings of the runs (temporary folder, output folder, output type,
 // the serial ports a VU can be reached through) and the dialog that shows
-// them. Nothing here is written back: the folders come from the system and
-// the installation's registry values.
+// them. OK writes what the user changed (output folder, language) into the
+// user's settings file; the temporary folder is the program's own.
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -40,7 +40,11 @@ public:
     int BaudRate() const { return baudRate_; }
     void SetBaudRate(int rate) { baudRate_ = rate; }
 
-    int exec() override;
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FillPortBox();
@@ -56,6 +60,7 @@ private:
     QComboBox* portBox_;
     QLineEdit* tempEdit_;
     QLineEdit* outputEdit_;
+    QComboBox* languageBox_;
     QCheckBox* euDdd_;
 };
 

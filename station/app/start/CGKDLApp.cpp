@@ -10,24 +10,38 @@
 #include "commandline/CommandLine.h"
 #include "dialog/CGKDLDlg.h"
 #include "files/CSystem.h"
+#include "language/UiLanguage.h"
 #include "platform/clock/ScaledClock.h"
 #include "platform/process/StopSignals.h"
 #include "start/SingleInstance.h"
 
 namespace corvane::app {
 
+namespace {
+
+bool IsVerboseSwitch(std::string_view arg) { return arg == "-v" || arg == "--verbose"; }
+
+}  // namespace
+
 std::string ArgumentText(int argc, char** argv) {
     std::string text;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) text += ' ';
+        if (IsVerboseSwitch(argv[i])) continue;
+        if (!text.empty()) text += ' ';
         text += argv[i];
     }
     return text;
 }
 
+bool VerboseRequested(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (IsVerboseSwitch(argv[i])) return true;
+    return false;
+}
+
 namespace {
 
-constexpr const char* kUsage = R"(usage: CorvaneStation [/W:1|/W:2] [/T:MASK] [/D:DAYS] [/F:TARGET]
+constexpr const char* kUsage = R"(usage: CorvaneStation [/W:1|/W:2] [/T:MASK] [/D:DAYS] [/F:TARGET] [-v]
        CorvaneStation --help | --version
 
 Downloads vehicle units (VU) over a serial cable and reads driver cards.
@@ -43,14 +57,22 @@ Without switches it opens its window.
   /D:DAYS   the number of days for /T:16
   /F:TARGET target file of the card reading run (/W:1)
 
-Exit codes of /W:2:
+Exit codes of /W:1 and /W:2:
   0   every requested block fetched and filed
   1   some blocks failed; the rest is filed
   2   the port could not be opened
   3   no port found, or several and none chosen
   4   the VU did not answer: nothing was fetched
   5   files could not be written
+  6   the card could not be read, or only in part (/W:1; files of a
+      partial read are named "..._incomplete")
+  7   another CorvaneStation runs: nothing was done (/W:1, /W:2)
   130 interrupted (SIGINT, SIGTERM, SIGHUP); complete parts are filed
+
+/W:1 and /W:2 print the path of each file they filed on standard output
+(a tab and "incomplete: missing ..." follow when blocks are missing);
+messages go to standard error and the log. -v also copies the download's
+protocol lines to standard error.
 )";
 
 bool HasDisplay() {
@@ -84,7 +106,8 @@ std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
     return 1;
 }
 
-int RunApplication(const std::string& argumentText, engine::HandoffFunction handoff) {
+int RunApplication(const std::string& argumentText, engine::HandoffFunction handoff, bool verbose) {
+    InstallTranslation(ChosenLanguage());
     SingleInstance instance(QString::fromLatin1(CGKDLDlg::kProgramName));
     CGKDLDlg* shown = nullptr;
     if (!instance.Claim([&shown] {
@@ -92,8 +115,18 @@ int RunApplication(const std::string& argumentText, engine::HandoffFunction hand
             shown->showNormal();
             shown->raise();
             shown->activateWindow();
-        }))
-        return 0;
+        })) {
+        // A window asked for is shown by the running copy; an unattended run
+        // would share the port and the files with it, so it must not start.
+        if (ParseCommandLine(argumentText).automaticMode == 0) return 0;
+        std::cerr << CGKDLDlg::kProgramName << ": "
+                  << QCoreApplication::translate("CGKDLApp",
+                                                 "Eine andere CorvaneStation läuft bereits; der Auftrag wurde nicht "
+                                                 "ausgeführt. Bitte warten, bis sie beendet ist, und erneut starten.")
+                         .toStdString()
+                  << "\n";
+        return kExitAnotherStation;
+    }
 
     // A hidden dialog in automatic mode is no reason to end when a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -101,6 +134,7 @@ int RunApplication(const std::string& argumentText, engine::HandoffFunction hand
     CGKDLDlg dialog(*clock, std::move(handoff));
     shown = &dialog;
     dialog.SetArgumentText(argumentText);
+    dialog.SetVerbose(verbose);
     QObject::connect(&dialog, &QDialog::finished, qApp, [&dialog] {
         QCoreApplication::exit(dialog.ProgramExitCode() < 0 ? 0 : dialog.ProgramExitCode());
     });

@@ -8,8 +8,14 @@
 
 namespace corvane::app {
 
-// The argument part of the command line, as one text.
+// Exit code of an unattended run refused because another copy runs.
+inline constexpr int kExitAnotherStation = 7;
+
+// The argument part of the command line, as one text; "-v" and "--verbose"
+// are not part of it (VerboseRequested).
 std::string ArgumentText(int argc, char** argv);
+// "-v" or "--verbose": the engine's protocol lines go to standard error too.
+bool VerboseRequested(int argc, char** argv);
 
 // What the program does before any window: --help and --version print and
 // end (code 0); without a display an unattended run (/W:) goes on offscreen,
@@ -17,6 +23,6 @@ std::string ArgumentText(int argc, char** argv);
 std::optional<int> AnswerWithoutWindow(int argc, char** argv);
 
 // Runs the program; returns its exit code.
-int RunApplication(const std::string& argumentText, engine::HandoffFunction handoff);
+int RunApplication(const std::string& argumentText, engine::HandoffFunction handoff, bool verbose = false);
 
 }  // namespace corvane::app

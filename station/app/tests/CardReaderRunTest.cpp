@@ -74,27 +74,39 @@ private slots:
     void init() {
         if (!cardreader::test::CardInReader::ReaderAvailable()) QSKIP("needs scripts/with-card-reader");
     }
-    void filesDriverCardAndEnds();
+    void filesEveryCardTypeAndEnds_data();
+    void filesEveryCardTypeAndEnds();
     void cardPulledOutFilesNothing();
+    void readButtonReadsTheCard();
     void unattendedProgramEndsWithItsExitCode_data();
     void unattendedProgramEndsWithItsExitCode();
 };
 
-// The holder's names at offset 906 name the container; the download file
-// lands in "EU"; the automatic run ends the program.
-void CardReaderRunTest::filesDriverCardAndEnds() {
-    ReaderRun r(tachosynth::CardKind::Driver);
+void CardReaderRunTest::filesEveryCardTypeAndEnds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("driver") << int(tachosynth::CardKind::Driver) << "C_Mueller_Juergen_";
+    QTest::newRow("workshop") << int(tachosynth::CardKind::Workshop) << "C_Werkstatt_Beispiel_";
+    QTest::newRow("control") << int(tachosynth::CardKind::Control) << "C_Polizei_Bremen_";
+    QTest::newRow("company") << int(tachosynth::CardKind::Company) << "C_Spedition_Beispiel_GmbH_";
+}
+
+// The name that identifies the card type names the container and, alike, the
+// download file in "EU"; the automatic run ends the program.
+void CardReaderRunTest::filesEveryCardTypeAndEnds() {
+    QFETCH(int, kind);
+    QFETCH(QString, prefix);
+    ReaderRun r(static_cast<tachosynth::CardKind>(kind));
     cardreader::test::CardInReader card(r.cardFile);
     QCOMPARE(r.Run(), 0);
     const auto files = Files(r.out);
     QCOMPARE(files.size(), std::size_t{1});
-    QVERIFY2(files[0].rfind("C_Mueller_Juergen_", 0) == 0 && files[0].ends_with(".dlc"), files[0].c_str());
+    QVERIFY2(files[0].rfind(prefix.toStdString(), 0) == 0 && files[0].ends_with(".dlc"), files[0].c_str());
     const std::string container = ReadText(r.out / files[0]);
     QCOMPARE(container.substr(246), std::string(r.card.begin(), r.card.end()));
-    const auto eu = Files(r.out / "EU");
-    QCOMPARE(eu.size(), std::size_t{1});
-    QVERIFY2(eu[0].ends_with("_J_Mueller_" + std::string(r.card.begin() + 595, r.card.begin() + 611) + ".ddd"), eu[0].c_str());
-    QCOMPARE(ReadText(r.out / "EU" / eu[0]), std::string(r.card.begin(), r.card.end()));
+    const std::string stem = files[0].substr(0, files[0].size() - 4);
+    QCOMPARE(Files(r.out / "EU"), std::vector<std::string>{stem + ".ddd"});
+    QCOMPARE(ReadText(r.out / "EU" / (stem + ".ddd")), std::string(r.card.begin(), r.card.end()));
     QVERIFY(Files(r.box.Root() / "tmp").empty());
     QVERIFY(r.watcher.Seen().empty());
 }
@@ -108,6 +120,26 @@ void CardReaderRunTest::cardPulledOutFilesNothing() {
                                    "oder der Kontakt zur Karte ging verloren."}));
     QVERIFY(Files(r.out).empty());
     QVERIFY(Files(r.out / "EU").empty());
+}
+
+// "Fahrerkarte lesen" is enabled while pcscd lists a reader and runs the
+// same card reading run as /W:1; the result panel names the holder.
+void CardReaderRunTest::readButtonReadsTheCard() {
+    ReaderRun r(tachosynth::CardKind::Driver);
+    cardreader::test::CardInReader card(r.cardFile);
+    CGKDLDlg dialog(r.clock, NoHandoff);
+    dialog.OnInitDialog();
+    dialog.show();
+    auto* button = dialog.findChild<QAbstractButton*>(QString::number(kIdCardReader));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->text(), QString("Fahrerkarte lesen"));
+    QTest::mouseClick(button, Qt::LeftButton);  // the run ends before the click returns
+    const auto files = Files(r.out);
+    QCOMPARE(files.size(), std::size_t{1});
+    QVERIFY2(files[0].rfind("C_Mueller_Juergen_", 0) == 0, files[0].c_str());
+    QVERIFY2(dialog.ResultText().contains("Müller, Jürgen"), qPrintable(dialog.ResultText()));
+    QVERIFY(r.watcher.Seen().empty());  // success asks nothing
+    QVERIFY(button->isEnabled() && dialog.isVisible());
 }
 
 void CardReaderRunTest::unattendedProgramEndsWithItsExitCode_data() {
@@ -133,6 +165,7 @@ void CardReaderRunTest::unattendedProgramEndsWithItsExitCode() {
     fs::permissions(r.box.Root() / "run", fs::perms::owner_all);
     corvane::platform::ProcessOptions options;
     options.stderrFile = r.box.Root() / "stderr.txt";
+    options.stdoutFile = r.box.Root() / "stdout.txt";
     options.timeout = std::chrono::seconds(60);
     options.environment = {{"XDG_RUNTIME_DIR", (r.box.Root() / "run").string()}, {"QT_QPA_PLATFORM", "offscreen"}};
     const auto result = corvane::platform::RunProcess({CORVANE_STATION, "/W:1"}, options);
@@ -143,6 +176,16 @@ void CardReaderRunTest::unattendedProgramEndsWithItsExitCode() {
     const auto files = Files(r.out);
     QCOMPARE(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".dlc"); }),
              std::ptrdiff_t{code == 0 ? 1 : 0});
+    // Standard output names the filed pair, and nothing else.
+    std::vector<std::string> expected;
+    for (const auto& f : files) expected.push_back((r.out / f).string());
+    for (const auto& f : Files(r.out / "EU")) expected.push_back((r.out / "EU" / f).string());
+    std::vector<std::string> printed;
+    for (const QString& line : QString::fromStdString(ReadText(r.box.Root() / "stdout.txt")).split('\n', Qt::SkipEmptyParts))
+        printed.push_back(line.toStdString());
+    std::sort(expected.begin(), expected.end());
+    std::sort(printed.begin(), printed.end());
+    QCOMPARE(printed, expected);
 }
 
 QTEST_MAIN(CardReaderRunTest)

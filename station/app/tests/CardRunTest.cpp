@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "AppTestSupport.h"
+#include "CardSynth.h"
+#include "card/CardEntry.h"
 #include "dialog/CGKDLDlg.h"
 
 using namespace corvane::app;
@@ -20,6 +22,20 @@ std::string PlainCard(const std::string& surname, const std::string& firstNames)
     data[906 + surname.size()] = '\x01';
     data.replace(907 + surname.size(), firstNames.size(), firstNames);
     return data;
+}
+
+// A card file as tachosynth writes it, without the EF `dropped` (0: whole).
+std::string SynthCard(tachosynth::CardKind kind, std::uint16_t dropped = 0) {
+    tachosynth::CardSynthOptions o;
+    o.kind = kind;
+    const tachosynth::CardSynth card(tachosynth::TestPki::Builtin(), o);
+    const auto file = card.File();
+    std::string kept;
+    VYTachoData::ForEachCardEntry(file, [&](const VYTachoData::CardEntry& e) {
+        if (e.fid == dropped) return;
+        kept.append(reinterpret_cast<const char*>(file.data()) + e.offset, 5 + e.content.size());
+    });
+    return kept;
 }
 
 // A sandbox with the output folder, a private TMPDIR, the helper as the
@@ -60,6 +76,8 @@ struct CardRun {
         QTest::qWait(1);  // the automatic start comes from the event loop
         if (!QTest::qWaitFor([&] { return dialog.isVisible() || ended; }, 10000)) qWarning("the run did not end");
         lines = dialog.OutputLines();
+        result = dialog.ResultText();
+        shot = dialog.grab();
         buttonsEnabled = dialog.findChild<QWidget*>("1000")->isEnabled();
         // A run that ends the program without a code of its own exits 0.
         code = std::max(dialog.ProgramExitCode(), 0);
@@ -79,6 +97,8 @@ struct CardRun {
     corvane::platform::VirtualClock clock;
     ModalWatcher watcher;
     QStringList lines;
+    QString result;  // the result panel's text
+    QPixmap shot;
     int code = -1;
     bool buttonsEnabled = false;
 };
@@ -99,6 +119,12 @@ private slots:
     void missingReaderProgram();
     void resultReportIsShownAndDeleted();
     void linkPlantedInTheSharedTempFolderIsNotFollowed();
+    void readsOfOneMinuteLandBesideEachOther_data();
+    void readsOfOneMinuteLandBesideEachOther();
+    void containerNeverWithoutItsDownloadFile();
+    void incompleteCardIsMarkedInTheNames();
+    void cardNamesPerCardType_data();
+    void cardNamesPerCardType();
 };
 
 void CardRunTest::readerErrorCodes_data() {
@@ -142,7 +168,10 @@ void CardRunTest::filesPlainCardByHolderName() {
     std::strftime(stamp, sizeof stamp, "C_MUSTERMANN_ERIKA_%Y-%m-%d_", &local);
     QVERIFY2(files[0].rfind(stamp, 0) == 0 && files[0].ends_with(".dlc"), files[0].c_str());
     QCOMPARE(ReadText(r.out / files[0]), card);
-    QCOMPARE(r.Files(r.out / "EU"), std::vector<std::string>{"Mustermann.DDD"});
+    // The reader's download file takes the container's name.
+    const std::string stem = files[0].substr(0, files[0].size() - 4);
+    QCOMPARE(r.Files(r.out / "EU"), std::vector<std::string>{stem + ".ddd"});
+    QCOMPARE(ReadText(r.out / "EU" / (stem + ".ddd")), std::string("ddd"));
     QVERIFY(!fs::exists(r.temp / "CARDDownload.tmp"));
 }
 
@@ -238,6 +267,120 @@ void CardRunTest::linkPlantedInTheSharedTempFolderIsNotFollowed() {
     std::vector<fs::path> left;
     for (const auto& e : fs::directory_iterator(r.temp)) left.push_back(e.path().filename());
     QCOMPARE(left, std::vector<fs::path>{"CARDDownload.tmp"});
+}
+
+// Nothing replaces an earlier read: the pair moves on to the first number
+// free for both of its names, whichever of them was taken.
+void CardRunTest::readsOfOneMinuteLandBesideEachOther_data() {
+    QTest::addColumn<QStringList>("taken");  // files there before the runs
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("free") << QStringList{}
+                          << QStringList{"EU/card.ddd", "EU/card_2.ddd", "EU/card_3.ddd", "card.dlc", "card_2.dlc",
+                                         "card_3.dlc"};
+    QTest::newRow("download name taken") << QStringList{"EU/card.ddd"}
+                                         << QStringList{"EU/card.ddd", "EU/card_2.ddd", "EU/card_3.ddd",
+                                                        "EU/card_4.ddd", "card_2.dlc", "card_3.dlc", "card_4.dlc"};
+    QTest::newRow("container name taken") << QStringList{"card_2.dlc"}
+                                          << QStringList{"EU/card.ddd", "EU/card_3.ddd", "EU/card_4.ddd", "card.dlc",
+                                                         "card_2.dlc", "card_3.dlc", "card_4.dlc"};
+}
+
+void CardRunTest::readsOfOneMinuteLandBesideEachOther() {
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, expected);
+    CardRun r;
+    fs::create_directories(r.out / "EU");
+    for (const QString& name : taken) WriteText(r.out / name.toStdString(), "earlier");
+    qputenv("HELPER_DDD", "reader.ddd");
+    for (int read = 1; read <= 3; ++read) {
+        r.Card(PlainCard("MUSTERMANN", "ERIKA") + char('0' + read));
+        QVERIFY(r.Run("/W:1 /F:card.dlc"));
+        QCOMPARE(r.code, 0);
+    }
+    QStringList found;
+    for (const auto& e : fs::recursive_directory_iterator(r.out))
+        if (e.is_regular_file()) found << QString::fromStdString(fs::relative(e.path(), r.out).string());
+    found.sort();
+    QCOMPARE(found, expected);
+    for (const QString& name : taken) QCOMPARE(ReadText(r.out / name.toStdString()), std::string("earlier"));
+    // Each read's two files carry the same number, and the third read is the last.
+    QCOMPARE(ReadText(r.out / expected.back().toStdString()).back(), '3');
+}
+
+// A card run asked for download files never files a container alone: the
+// card file inside the card data stands in for a download file the reader
+// did not leave, and when the download file cannot be written, neither is
+// the container.
+void CardRunTest::containerNeverWithoutItsDownloadFile() {
+    const std::string card = SynthCard(tachosynth::CardKind::Driver);
+    {
+        CardRun r;
+        r.Card(card);
+        QVERIFY(r.Run());
+        QCOMPARE(r.code, 0);
+        const auto files = r.Files(r.out);
+        QCOMPARE(files.size(), std::size_t{1});
+        const std::string stem = files[0].substr(0, files[0].size() - 4);
+        QCOMPARE(r.Files(r.out / "EU"), std::vector<std::string>{stem + ".ddd"});
+        QCOMPARE(ReadText(r.out / "EU" / (stem + ".ddd")), card);
+    }
+    {
+        CardRun r;
+        WriteText(r.out / "EU", "a file where the folder should be");
+        r.Card(card);
+        QVERIFY(r.Run());
+        QCOMPARE(r.code, 5);
+        QCOMPARE(r.Files(r.out), std::vector<std::string>{"EU"});
+        QVERIFY2(r.lines.join('\n').contains("konnten nicht nach"), qPrintable(r.lines.join('\n')));
+        QVERIFY2(r.result.contains("Nicht gelungen") && r.result.contains("konnten nicht nach"), qPrintable(r.result));
+    }
+}
+
+// Card data that lacks an EF its card type always has is filed, but marked,
+// and the run does not end as done.
+void CardRunTest::incompleteCardIsMarkedInTheNames() {
+    CardRun r;
+    r.Card(SynthCard(tachosynth::CardKind::Driver, VYTachoData::CardFid::DriverActivityData));
+    QVERIFY(r.Run());
+    QCOMPARE(r.code, 6);
+    const auto files = r.Files(r.out);
+    QCOMPARE(files.size(), std::size_t{1});
+    QVERIFY2(files[0].ends_with("_incomplete.dlc"), files[0].c_str());
+    const auto eu = r.Files(r.out / "EU");
+    QCOMPARE(eu.size(), std::size_t{1});
+    QVERIFY2(eu[0].ends_with("_incomplete.ddd"), eu[0].c_str());
+    QVERIFY2(r.lines.join('\n').contains("0504"), qPrintable(r.lines.join('\n')));
+}
+
+void CardRunTest::cardNamesPerCardType_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("driver: holder") << int(tachosynth::CardKind::Driver) << "C_Mueller_Juergen_";
+    QTest::newRow("workshop: workshop name") << int(tachosynth::CardKind::Workshop) << "C_Werkstatt_Beispiel_";
+    QTest::newRow("control: control body") << int(tachosynth::CardKind::Control) << "C_Polizei_Bremen_";
+    QTest::newRow("company: company name") << int(tachosynth::CardKind::Company) << "C_Spedition_Beispiel_GmbH_";
+}
+
+// The name field that identifies each card type, read through its code page.
+void CardRunTest::cardNamesPerCardType() {
+    QFETCH(int, kind);
+    QFETCH(QString, prefix);
+    CardRun r;
+    r.Card(SynthCard(static_cast<tachosynth::CardKind>(kind)));
+    QVERIFY(r.Run());
+    QCOMPARE(r.code, 0);
+    const auto files = r.Files(r.out);
+    QCOMPARE(files.size(), std::size_t{1});
+    // prefix, then the date: yyyy-mm-dd_hh-mm-ss.dlc
+    QVERIFY2(files[0].rfind(prefix.toStdString(), 0) == 0 && files[0].size() == prefix.size() + 23, files[0].c_str());
+    // The result panel names the card and the folder; the test PKI is not
+    // the installation's, so the signatures cannot count as valid.
+    QVERIFY2(r.result.contains("Karte") && r.result.contains(QString::fromStdString(r.out.string())), qPrintable(r.result));
+    QVERIFY2(r.result.contains("Tage mit Aktivit") || kind > int(tachosynth::CardKind::Workshop), qPrintable(r.result));
+    if (kind == int(tachosynth::CardKind::Driver)) {
+        QVERIFY2(r.result.contains("Müller, Jürgen"), qPrintable(r.result));
+        r.shot.save(QStringLiteral(CORVANE_SCREENSHOT_DIR "/station-result-card.png"));
+    }
 }
 
 QTEST_MAIN(CardRunTest)

@@ -15,6 +15,7 @@
 #include "dialog/CGKDLDlg.h"
 #include "dialog/DialogUnits.h"
 #include "files/CSystem.h"
+#include "language/UiLanguage.h"
 #include "settings/CSettings.h"
 
 using namespace corvane::app;
@@ -66,12 +67,15 @@ private slots:
     void settingsDialog();
     void freshInstallationUsesTheDefaults();
     void longFileNamesKeepTheirEnds();
+    void languageSetting();
+    void textsFitTheirControls_data();
+    void textsFitTheirControls();
 };
 
 void DialogTest::layoutInDialogUnits() {
     Sandbox box;
     Opened o;
-    const DialogUnits du(o.dialog.font());
+    const DialogUnits& du = o.dialog.Units();
     QCOMPARE(o.dialog.size(), QSize(du.X(520), du.Y(178)));
     const std::tuple<int, QString, QRect> expected[] = {
         {kIdFinish, "Beenden", du.Rect(415, 152, 93, 19)},
@@ -79,7 +83,7 @@ void DialogTest::layoutInDialogUnits() {
         {kIdSettings, "Einstellungen", du.Rect(7, 153, 127, 18)},
         {kIdActivities, "Aktivitäten", du.Rect(16, 25, 51, 10)},
         {kIdComplete, "Komplett", du.Rect(84, 26, 44, 10)},
-        {kIdLastDownload, "Last Download", du.Rect(84, 56, 59, 10)},
+        {kIdLastDownload, "Letzter Download", du.Rect(84, 56, 59, 10)},
         {kIdSpeed168, "mit 168h Geschwindigkeiten", du.Rect(31, 138, 104, 10)},
         {kIdBaudAbove, "> 115.200", du.Rect(456, 29, 50, 8)},
         {kIdBaud9600, "9.600", du.Rect(471, 94, 35, 8)},
@@ -98,7 +102,11 @@ void DialogTest::layoutInDialogUnits() {
     QVERIFY(o.dialog.width() * 1.5 <= 1280);
     QVERIFY((o.dialog.height() + 40) * 1.5 <= 800);
     QCOMPARE(o.dialog.findChild<QWidget*>("1028")->geometry(), du.Rect(145, 12, 261, 9));
-    QVERIFY(o.B(kIdCardReader)->isHidden());
+    QVERIFY(!o.B(kIdCardReader)->isHidden());
+    QCOMPARE(o.B(kIdCardReader)->text(), QString("Fahrerkarte lesen"));
+    // No pcscd with a reader here: off, and the tooltip says what to do.
+    QVERIFY(!o.B(kIdCardReader)->isEnabled());
+    QVERIFY2(o.B(kIdCardReader)->toolTip().contains("bitte"), qPrintable(o.B(kIdCardReader)->toolTip()));
     QVERIFY(o.B(kIdTest22)->isHidden());
     QCOMPARE(o.dialog.findChild<QLabel*>("1071")->font().weight(), QFont::ExtraBold);
     QVERIFY(static_cast<QPushButton*>(o.B(kIdFinish))->isDefault());
@@ -271,9 +279,8 @@ void DialogTest::savesAndLoadsOptions() {
 
     Opened again;
     for (auto [id, on] : state) {
-        // "57" has no bit: after loading no day button is checked.
-        const bool expected = id == kIdDay57 ? false : on;
-        QVERIFY2(again.On(id) == expected, QByteArray::number(id));
+        // "57" has no bit of its own, and is checked again when no bit is set.
+        QVERIFY2(again.On(id) == on, QByteArray::number(id));
     }
     QCOMPARE(again.Days()->text(), days);
     if (values.contains("00038400")) QCOMPARE(again.dialog.Lamps(), LampsForRate(230400));
@@ -291,6 +298,7 @@ void DialogTest::odd_saved_values() {
         QCOMPARE(o.dialog.Lamps(), LampsForRate(9600));
         QVERIFY(o.On(kIdCard) && !o.On(kIdActivities));
         QCOMPARE(o.Days()->text(), QString("5"));
+        QVERIFY(o.On(kIdDays) && !o.On(kIdDay57));  // no bit and not 57 days: "Tage:" with the days
     }
     box.SetRegistry(kCorvaneKey + "\"DWTrepp\"=dword:00000010\r\n");
     {
@@ -445,8 +453,88 @@ void DialogTest::longFileNamesKeepTheirEnds() {
     const QString path = "/home/fleet/" + QString(200, 'x') + "/EU/M_20240101_1200_B-AB123_DEU.ddd";
     o.dialog.AppendOutputLine(path);
     auto* list = o.dialog.findChild<QTreeWidget*>("1029");
-    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(list->textElideMode(), Qt::ElideLeft);  // the file name stays whole
     QCOMPARE(list->topLevelItem(0)->toolTip(0), path);
+}
+
+// The setting forces a language; without it the system's locale decides,
+// and the neutral C locale of the tests keeps German.
+void DialogTest::languageSetting() {
+    Sandbox box;
+    QCOMPARE(int(ChosenLanguage()), int(UiLanguage::German));
+    QVERIFY(StoreLanguageSetting(QStringLiteral("en")));
+    QCOMPARE(int(ChosenLanguage()), int(UiLanguage::English));
+    QVERIFY(box.RegistryText().find("\"Language\"=\"en\"") != std::string::npos);
+    QVERIFY(StoreLanguageSetting(QStringLiteral("de")));
+    QCOMPARE(int(ChosenLanguage()), int(UiLanguage::German));
+    box.SetRegistry(kCorvaneKey + RegValue("Language", "fr"));  // not one of ours: the locale decides
+    QCOMPARE(LanguageSetting(), QString());
+}
+
+void DialogTest::textsFitTheirControls_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << int(UiLanguage::German);
+    QTest::newRow("English") << int(UiLanguage::English);
+}
+
+// Every text is shown whole, in both languages, at the font size the test
+// runs with (CTest runs it on screens of 96, 120 and 144 dpi: 100, 125 and
+// 150 %, where Qt renders the same layout at a larger scale).
+// The text's width in the control's font, plus the indicator and the
+// spacing of check boxes and radio buttons or the margins of push buttons,
+// must not exceed the control's width. Screenshots go to the build folder.
+void DialogTest::textsFitTheirControls() {
+    QFETCH(int, language);
+    Sandbox box;
+    InstallTranslation(static_cast<UiLanguage>(language));
+    // Qt 6 turns a screen's dpi above 96 into a scale: 120 dpi is 125 %.
+    const int percent = qRound(QGuiApplication::primaryScreen()->devicePixelRatio() * 100);
+    const QString tag = QStringLiteral("%1-%2").arg(language == int(UiLanguage::English) ? "en" : "de").arg(percent);
+    if (const QByteArray dpi = qgetenv("CORVANE_EXPECT_DPI"); !dpi.isEmpty()) QCOMPARE(percent, dpi.toInt() * 100 / 96);
+    {
+        Opened o;
+        // The texts come in the installed language.
+        QCOMPARE(o.B(kIdCardReader)->text(),
+                 QString(language == int(UiLanguage::English) ? "Read driver card" : "Fahrerkarte lesen"));
+        CSettings& settings = o.dialog.Settings();
+        for (QWidget* dialog : {static_cast<QWidget*>(&o.dialog), static_cast<QWidget*>(&settings)}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(dialog)) continue;
+                const QFontMetrics m(w->font());
+                const QStyle* style = w->style();
+                int need = 0;
+                QString text;
+                if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+                    text = label->text();
+                    need = m.horizontalAdvance(text);
+                } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+                    text = push->text();
+                    need = m.horizontalAdvance(text) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin);
+                } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+                    text = check->text();
+                    need = m.horizontalAdvance(text) + style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+                } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+                    text = radio->text();
+                    need = m.horizontalAdvance(text) + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+                }
+                if (text.isEmpty()) continue;
+                QVERIFY2(need <= w->width(), qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                                            .arg(tag, text).arg(need).arg(w->width())));
+                QVERIFY2(m.height() <= w->height(), qPrintable(text));
+            }
+            // A 1280x800 screen has room for the main window at 150 %.
+            QVERIFY2(dialog->width() * 1.5 <= 1280 && (dialog->height() + 40) * 1.5 <= 800,
+                     qPrintable(QStringLiteral("%1: %2x%3").arg(tag).arg(dialog->width()).arg(dialog->height())));
+            dialog->grab().save(QStringLiteral(CORVANE_SCREENSHOT_DIR "/station-%1-%2.png")
+                                    .arg(dialog == &o.dialog ? "main" : "settings", tag));
+            dialog->hide();
+        }
+    }
+    InstallTranslation(UiLanguage::German);
 }
 
 QTEST_MAIN(DialogTest)

@@ -7,6 +7,7 @@
 #include "SignedTestData.h"
 #include "SimulatedVu.h"
 #include "platform/process/Process.h"
+#include "start/CGKDLApp.h"
 #include "start/SingleInstance.h"
 
 using namespace corvane::app;
@@ -58,32 +59,60 @@ private slots:
 void ProgramTest::unattendedDownloadEndsWithExitCodeZero() {
     SimulatedVu vu(SignedVu(false));
     ProgramSandbox box;
-    const fs::path out = box.Root() / "out folder";
-    box.SetRegistry("[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" + RegValue("ContainerPath", out.string()));
     qputenv("CORVANE_EXTRA_PORTS", (vu.Path() + "=USB Serial Port").c_str());
     corvane::platform::ProcessOptions options;
     options.stderrFile = box.Root() / "stderr.txt";
+    options.stdoutFile = box.Root() / "stdout.txt";
     options.timeout = std::chrono::seconds(90);
-    const auto result = corvane::platform::RunProcess({CORVANE_STATION, "/W:2", "/T:130"}, options);
-    QCOMPARE(int(result.outcome), int(ProcessResult::Outcome::Exited));
-    QCOMPARE(result.exitCode, 0);
-    QCOMPARE(FilesIn(out / "EU", ".ddd").size(), std::size_t{1});
-    QCOMPARE(FilesIn(out, ".dlc").size(), std::size_t{1});
-    QVERIFY(ReadText(box.Root() / "stderr.txt").find("loadTreps(autoMode=1) done error=0") != std::string::npos);
+    for (const bool verbose : {false, true}) {
+        const fs::path out = box.Root() / (verbose ? "verbose run" : "out folder");
+        box.SetRegistry("[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\r\n" + RegValue("ContainerPath", out.string()));
+        std::vector<std::string> argv = {CORVANE_STATION, "/W:2", "/T:130"};
+        if (verbose) argv.push_back("-v");
+        const auto result = corvane::platform::RunProcess(argv, options);
+        QCOMPARE(int(result.outcome), int(ProcessResult::Outcome::Exited));
+        QCOMPARE(result.exitCode, 0);
+        const auto ddd = FilesIn(out / "EU", ".ddd");
+        const auto dlc = FilesIn(out, ".dlc");
+        QCOMPARE(ddd.size(), std::size_t{1});
+        QCOMPARE(dlc.size(), std::size_t{1});
+        // Standard output: the path of each file this run filed, one per line.
+        std::vector<fs::path> filed;
+        for (const auto& file : dlc) filed.push_back(file);
+        for (const auto& file : ddd) filed.push_back(file);
+        std::vector<fs::path> printed;
+        for (const auto& line : QString::fromStdString(ReadText(box.Root() / "stdout.txt")).split('\n', Qt::SkipEmptyParts))
+            printed.push_back(line.toStdString());
+        QCOMPARE(printed.size(), std::size_t{2});
+        for (const auto& file : printed) {
+            QVERIFY2(std::find(filed.begin(), filed.end(), file) != filed.end(), file.c_str());
+        }
+        // The engine's protocol goes to the log, and to standard error with -v only.
+        const bool protocol =
+            ReadText(box.Root() / "stderr.txt").find("loadTreps(autoMode=1) done error=0") != std::string::npos;
+        QCOMPARE(protocol, verbose);
+    }
 }
 
 void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason_data() {
     QTest::addColumn<QString>("port");  // "vu": the silent VU's; "": none
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no port") << "" << 3 << "CorvaneStation: Message  Comport nicht da\n";
-    QTest::newRow("port missing") << "/dev/corvane-no-such-port" << 2 << "Gerät nicht vorhanden";
-    QTest::newRow("VU silent") << "vu" << 4 << "CorvaneStation: Die VU hat nicht geantwortet.\n";
+    QTest::newRow("no port") << "" << "C.UTF-8" << 3 << "CorvaneStation: Kein COM-Port zur VU gefunden";
+    QTest::newRow("port missing") << "/dev/corvane-no-such-port" << "C.UTF-8" << 2 << "Gerät nicht vorhanden";
+    QTest::newRow("VU silent") << "vu" << "C.UTF-8" << 4 << "CorvaneStation: Keine Antwort vom Fahrtenschreiber: Zündung an? Kabel gesteckt? Unternehmenskarte gesteckt?\n";
+    // The system's locale chooses the language.
+    QTest::newRow("no port, English locale") << "" << "en_GB.UTF-8" << 3 << "CorvaneStation: No serial port to the VU found";
+    QTest::newRow("VU silent, German locale") << "vu" << "de_DE.UTF-8" << 4 << "CorvaneStation: Keine Antwort vom Fahrtenschreiber";
+    QTest::newRow("VU silent, English locale") << "vu" << "en_US.UTF-8" << 4
+                                               << "CorvaneStation: No answer from the tachograph: ignition on? Cable plugged in? Company card inserted?\n";
 }
 
 // Without a display, as a depot's script starts it: the run ends by itself.
 void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason() {
     QFETCH(QString, port);
+    QFETCH(QString, locale);
     QFETCH(int, code);
     QFETCH(QString, reason);
     vusim::Behaviour silent;
@@ -97,6 +126,7 @@ void ProgramTest::unattendedRunThatCannotDownloadEndsWithItsReason() {
     options.stderrFile = box.Root() / "stderr.txt";
     options.timeout = std::chrono::seconds(30);
     options.environment = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                           {"LC_ALL", locale.toStdString()},
                            {"CORVANE_EXTRA_PORTS", path.empty() ? "" : path + "=USB Serial Port"}};
     const auto result = corvane::platform::RunProcess({CORVANE_STATION, "/W:2", "/T:130"}, options);
     const std::string err = ReadText(box.Root() / "stderr.txt");
@@ -115,7 +145,7 @@ void ProgramTest::signalEndsAnUnattendedRun() {
     options.stderrFile = box.Root() / "stderr.txt";
     options.environment = {{"CORVANE_EXTRA_PORTS", vu.Path() + "=USB Serial Port"},
                            {"TMPDIR", (box.Root() / "tmp").string()}};
-    Process station = Process::Start({CORVANE_STATION, "/W:2", "/T:130"}, options);
+    Process station = Process::Start({CORVANE_STATION, "/W:2", "/T:130", "-v"}, options);
     QVERIFY(station.Started());
     QVERIFY(QTest::qWaitFor([&] { return ReadText(box.Root() / "stderr.txt").find("fetch TREP") != std::string::npos; }, 30000));
     station.Kill(SIGTERM);
@@ -168,6 +198,14 @@ void ProgramTest::secondProgramEndsAtOnce() {
     const auto second = corvane::platform::RunProcess({CORVANE_STATION}, options);
     QCOMPARE(int(second.outcome), int(ProcessResult::Outcome::Exited));
     QCOMPARE(second.exitCode, 0);
+    // An unattended run beside it must not start, and must say so.
+    for (const char* mode : {"/W:1", "/W:2"}) {
+        options.stderrFile = box.Root() / "stderr.txt";
+        const auto refused = corvane::platform::RunProcess({CORVANE_STATION, mode}, options);
+        QCOMPARE(int(refused.outcome), int(ProcessResult::Outcome::Exited));
+        QCOMPARE(refused.exitCode, kExitAnotherStation);
+        QVERIFY(ReadText(box.Root() / "stderr.txt").find("Eine andere CorvaneStation läuft bereits") != std::string::npos);
+    }
     QCOMPARE(int(first.Wait(std::chrono::milliseconds(0)).outcome), int(ProcessResult::Outcome::TimedOut));
 }  // the first copy is ended with its Process
 

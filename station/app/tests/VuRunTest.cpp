@@ -87,6 +87,7 @@ private slots:
     void severalPortsAskForTheSettings();
     void automaticRunEndsTheProgram();
     void cancelKeepsWhatIsComplete();
+    void escapeDuringARunAsksFirst();
 };
 
 void VuRunTest::cardAndTechnicalData() {
@@ -113,7 +114,12 @@ void VuRunTest::cardAndTechnicalData() {
     QVERIFY(ReadText(s.box.Root() / "log" / "station.log").find("fetch TREP6") != std::string::npos);
     QVERIFY(s.B(kIdCard)->isEnabled() && s.B(kIdSettings)->isEnabled());
 
-    const QString shot = QStringLiteral(CORVANE_SCREENSHOT_DIR "/main-dialog-after-run.png");
+    // The result panel: the vehicle of the container, its days, the signatures, the folder.
+    const QString result = s.dialog.ResultText();
+    QVERIFY2(result.startsWith("<b>Fahrzeug ") && result.contains("Signaturen") &&
+                 result.contains(QString::fromStdString(s.out.string())),
+             qPrintable(result));
+    const QString shot = QStringLiteral(CORVANE_SCREENSHOT_DIR "/station-result-download.png");
     QVERIFY(s.dialog.grab().save(shot));
 }
 
@@ -140,7 +146,7 @@ void VuRunTest::unwritableOutputFolderStopsBeforeThePort() {
     const std::string eu = (s.out / "EU").string() + "/";
     QCOMPARE(s.dialog.OutputLines(),
              (QStringList{QString::fromStdString("In dem Verzeichnis " + eu), "kann nicht geschrieben werden", " ",
-                          "Bitte beachten Sie die Windows-", "oder Netzwerkeinstellungen.", "earlier"}));
+                          "Bitte die Schreibrechte des Ausgabe-Verzeichnisses prüfen", "oder in den Einstellungen ein anderes wählen.", "earlier"}));
     QVERIFY(vu.Transcript().empty());  // the port was never opened
 }
 
@@ -149,7 +155,7 @@ void VuRunTest::noPortIsReported() {
     if (!s.dialog.Settings().PortList().empty()) QSKIP("this machine has a download adapter plugged in");
     s.Download();
     QCOMPARE(s.watcher.Seen().size(), std::size_t{1});
-    QCOMPARE(s.watcher.Seen()[0].text, QString("Message  Comport nicht da"));
+    QCOMPARE(s.watcher.Seen()[0].text, QString("Kein COM-Port zur VU gefunden: bitte das Download-Kabel anstecken und in den Einstellungen \"COM-Port suchen\" wählen."));
     QCOMPARE(s.watcher.Seen()[0].title, QString("CorvaneStation"));
 }
 
@@ -159,7 +165,7 @@ void VuRunTest::severalPortsAskForTheSettings() {
     s.Check({}, {kIdActivities, kIdEvents, kIdSpeed, kIdTechnical});
     s.Download();
     QCOMPARE(s.watcher.Seen().size(), std::size_t{2});
-    QCOMPARE(s.watcher.Seen()[0].text, QString("Message  Comport nicht eindeutig"));
+    QCOMPARE(s.watcher.Seen()[0].text, QString("Mehrere COM-Ports gefunden: bitte nur das Download-Kabel zur VU anstecken oder in den Einstellungen den Port wählen."));
     QCOMPARE(s.watcher.Seen()[1].title, QString("Einstellungen"));
     QCOMPARE(s.dialog.OutputLines(), QStringList{"Dateien:"});
     QVERIFY(vu.Transcript().find("> 81 EE F0 81 E0") != std::string::npos);  // the first port was used
@@ -199,6 +205,23 @@ void VuRunTest::cancelKeepsWhatIsComplete() {
     for (const auto& e : fs::directory_iterator(s.dialog.Settings().TempFolder()))
         QVERIFY2(e.path().filename().string().find("trep") == std::string::npos, e.path().c_str());
     QVERIFY(s.B(kIdCancel)->isHidden() && !s.B(kIdDownload)->isHidden() && s.B(kIdFinish)->isEnabled());
+}
+
+// Esc during a download asks before anything is stopped; answered without
+// "Ja" (the watcher closes the box), the download goes on to its end and the
+// window stays.
+void VuRunTest::escapeDuringARunAsksFirst() {
+    SimulatedVu vu(SignedVu(false));
+    Station s(Port(vu));
+    QSignalSpy closed(&s.dialog, &QDialog::finished);
+    s.B(kIdDownload)->click();
+    QVERIFY(s.dialog.RunActive());
+    QTest::keyClick(&s.dialog, Qt::Key_Escape);
+    s.WaitForEnd();
+    QCOMPARE(s.watcher.Seen().size(), std::size_t{1});
+    QVERIFY2(s.watcher.Seen()[0].text.startsWith("Ein Download läuft"), qPrintable(s.watcher.Seen()[0].text));
+    QVERIFY(!s.dialog.OutputLines().contains("Abgebrochen."));
+    QCOMPARE(closed.count(), 0);
 }
 
 QTEST_MAIN(VuRunTest)
