@@ -1,0 +1,218 @@
+#include "index/Analysis.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "input/FileInput.h"
+#include "report/Report.h"
+#include "report/Texts.h"
+#include "report/Writers.h"
+#include "rules/Checks.h"
+#include "summary/DaySummary.h"
+
+namespace corvane::analysis {
+
+// The timeline model as CBOR: short member names, arrays of numbers.
+void to_json(nlohmann::json& j, const Period& p) {
+    j = {p.begin, p.end, static_cast<int>(p.activity), p.crew, p.manual, p.vehicle};
+}
+void from_json(const nlohmann::json& j, Period& p) {
+    p.begin = j.at(0);
+    p.end = j.at(1);
+    p.activity = static_cast<Activity>(std::clamp(j.at(2).get<int>(), 0, kActivityCount - 1));
+    p.crew = j.at(3);
+    p.manual = j.at(4);
+    p.vehicle = j.at(5);
+}
+void to_json(nlohmann::json& j, const Place& p) {
+    j = {p.time, p.begin, p.country, p.region, p.odometer ? nlohmann::json(*p.odometer) : nlohmann::json()};
+}
+void from_json(const nlohmann::json& j, Place& p) {
+    p.time = j.at(0);
+    p.begin = j.at(1);
+    p.country = j.at(2);
+    p.region = j.at(3);
+    if (!j.at(4).is_null()) p.odometer = j.at(4).get<std::int32_t>();
+}
+void to_json(nlohmann::json& j, const Condition& c) { j = {c.time, c.type}; }
+void from_json(const nlohmann::json& j, Condition& c) {
+    c.time = j.at(0);
+    c.type = j.at(1);
+}
+void to_json(nlohmann::json& j, const Incident& i) { j = {i.begin, i.end, i.type, i.fault, i.vehicle}; }
+void from_json(const nlohmann::json& j, Incident& i) {
+    i.begin = j.at(0);
+    i.end = j.at(1);
+    i.type = j.at(2);
+    i.fault = j.at(3);
+    i.vehicle = j.at(4);
+}
+void to_json(nlohmann::json& j, const VehicleUse& v) {
+    j = {v.begin, v.end, v.registration, v.odometerBegin ? nlohmann::json(*v.odometerBegin) : nlohmann::json(),
+         v.odometerEnd ? nlohmann::json(*v.odometerEnd) : nlohmann::json()};
+}
+void from_json(const nlohmann::json& j, VehicleUse& v) {
+    v.begin = j.at(0);
+    v.end = j.at(1);
+    v.registration = j.at(2);
+    if (!j.at(3).is_null()) v.odometerBegin = j.at(3).get<std::int32_t>();
+    if (!j.at(4).is_null()) v.odometerEnd = j.at(4).get<std::int32_t>();
+}
+void to_json(nlohmann::json& j, const Distance& d) { j = {d.at, d.km, d.fromCard}; }
+void from_json(const nlohmann::json& j, Distance& d) {
+    d.at = j.at(0);
+    d.km = j.at(1);
+    d.fromCard = j.at(2);
+}
+
+}  // namespace corvane::analysis
+
+namespace corvane::archive {
+
+namespace an = corvane::analysis;
+
+namespace {
+
+Bytes Encode(const an::DriverTimeline& t) {
+    const nlohmann::json j = {{"id", t.id},           {"name", t.name},         {"card", t.cardNumber},
+                              {"slot", t.cardSlot},   {"periods", t.periods},   {"places", t.places},
+                              {"conditions", t.conditions}, {"incidents", t.incidents}, {"vehicles", t.vehicles},
+                              {"distances", t.distances}};
+    return nlohmann::json::to_cbor(j);
+}
+
+an::DriverTimeline Decode(ByteView cbor) {
+    try {
+        const nlohmann::json j = nlohmann::json::from_cbor(cbor.begin(), cbor.end());
+        an::DriverTimeline t;
+        t.id = j.at("id");
+        t.name = j.at("name");
+        t.cardNumber = j.at("card");
+        t.cardSlot = j.at("slot");
+        t.periods = j.at("periods").get<std::vector<an::Period>>();
+        t.places = j.at("places").get<std::vector<an::Place>>();
+        t.conditions = j.at("conditions").get<std::vector<an::Condition>>();
+        t.incidents = j.at("incidents").get<std::vector<an::Incident>>();
+        t.vehicles = j.at("vehicles").get<std::vector<an::VehicleUse>>();
+        t.distances = j.at("distances").get<std::vector<an::Distance>>();
+        return t;
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(std::string("a stored timeline is damaged: ") + e.what());
+    }
+}
+
+// FNV-1a, 64 bits: cheap and stable across builds and machines.
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<std::uint8_t>(v >> (8 * i));
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+}  // namespace
+
+DownloadTimelines ReadTimelines(ByteView data, const std::string& source) {
+    an::TimelineSet set;
+    try {
+        an::ReadDownload(data, source, set);
+    } catch (const an::InputError& e) {
+        throw std::runtime_error(e.what());
+    }
+    DownloadTimelines result;
+    for (const an::DriverTimeline& t : set.Finish()) {
+        SubjectPart part{t.id, t.name, t.cardNumber, t.cardSlot, t.Begin(), t.End(), {}, {}, Encode(t)};
+        for (const auto& v : t.vehicles)
+            if (std::find(part.registrations.begin(), part.registrations.end(), v.registration) == part.registrations.end())
+                part.registrations.push_back(v.registration);
+        for (const auto& i : t.incidents) part.incidents.push_back({t.id, i.type, i.fault, i.begin, i.end, i.vehicle});
+        result.parts.push_back(std::move(part));
+    }
+    return result;
+}
+
+std::vector<DayDigest> DownloadTimelines::Digests(bool card, std::int64_t firstDay, std::int64_t lastDay) const {
+    std::vector<DayDigest> digests;
+    std::vector<an::DriverTimeline> timelines;
+    for (const SubjectPart& part : parts)
+        if (part.slot != card) timelines.push_back(Decode(part.timeline));
+    for (std::int64_t day = firstDay; day <= lastDay; day += kDaySeconds) {
+        Fnv fnv;
+        for (std::size_t t = 0; t < timelines.size(); ++t) {
+            fnv.Add(static_cast<std::int64_t>(t));
+            for (const an::Period& p : timelines[t].periods) {
+                if (p.end <= day || p.begin >= day + kDaySeconds) continue;
+                fnv.Add(std::max(p.begin, day));
+                fnv.Add(std::min(p.end, day + kDaySeconds));
+                fnv.Add(static_cast<std::int64_t>(p.activity) | (p.crew ? 16 : 0) | (p.manual ? 32 : 0));
+            }
+        }
+        digests.push_back({day, fnv.h});
+    }
+    return digests;
+}
+
+SubjectSummary Summarise(const std::vector<Bytes>& timelines) {
+    an::DriverTimeline merged;
+    for (const Bytes& cbor : timelines) {
+        an::DriverTimeline t = Decode(cbor);
+        if (merged.id.empty()) merged.id = t.id, merged.name = t.name, merged.cardNumber = t.cardNumber, merged.cardSlot = t.cardSlot;
+        auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+        append(merged.periods, t.periods);
+        append(merged.places, t.places);
+        append(merged.conditions, t.conditions);
+        append(merged.incidents, t.incidents);
+        append(merged.vehicles, t.vehicles);
+        append(merged.distances, t.distances);
+    }
+    an::Normalise(merged);
+    SubjectSummary summary;
+    static const an::LocalZone utc("UTC");
+    for (const an::DaySummary& d : an::SummariseDays(merged, utc))
+        summary.days.push_back({d.utcBegin, d.Of(an::Activity::Rest), d.Of(an::Activity::Availability), d.Of(an::Activity::Work),
+                                d.Of(an::Activity::Driving), d.Of(an::Activity::Unknown), d.distance});
+    if (!merged.cardSlot)
+        for (const an::Finding& f : an::CheckDriversHours(merged).findings)
+            summary.findings.push_back({std::string(an::RuleArticle(f.rule)), f.begin, f.end, f.measured, f.limit,
+                                        std::string(an::SeriousnessCode(f.seriousness))});
+    return summary;
+}
+
+std::optional<ReportFormat> ReportFormatOf(const std::string& name) {
+    if (name == "text") return ReportFormat::Text;
+    if (name == "csv") return ReportFormat::Csv;
+    if (name == "json") return ReportFormat::Json;
+    if (name == "html") return ReportFormat::Html;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> ParseReportDate(const std::string& text) { return an::ParseDate(text); }
+
+bool WriteDriverReport(const std::vector<ReportFile>& files, const std::string& driverKey, std::optional<std::int64_t> from,
+                       std::optional<std::int64_t> to, ReportFormat format, const std::string& zone, std::ostream& out) {
+    an::TimelineSet set;
+    for (const ReportFile& file : files) {
+        try {
+            an::ReadDownload(file.data, file.source, set);
+        } catch (const an::InputError&) {
+            // Stored files were read once at import; one that no longer reads is left out of the report.
+        }
+    }
+    std::vector<an::DriverTimeline> timelines;
+    for (an::DriverTimeline& t : set.Finish())
+        if (t.id == driverKey) timelines.push_back(std::move(t));
+    if (timelines.empty()) return false;
+    const an::LocalZone local(zone);
+    an::ReportOptions options;
+    options.from = from;
+    options.to = to;
+    const an::Report report = an::BuildReport(std::move(timelines), local, options);
+    an::WriteReport(static_cast<an::ReportFormat>(format), report, local, out);
+    return true;
+}
+
+}  // namespace corvane::archive
