@@ -145,6 +145,8 @@ std::vector<DayDigest> DownloadTimelines::Digests(bool card, std::int64_t firstD
         for (std::size_t t = 0; t < timelines.size(); ++t) {
             fnv.Add(static_cast<std::int64_t>(t));
             for (const an::Period& p : timelines[t].periods) {
+                // Only what was recorded: a file's edges are Unknown or absent alike.
+                if (p.activity == an::Activity::Unknown) continue;
                 if (p.end <= day || p.begin >= day + kDaySeconds) continue;
                 fnv.Add(std::max(p.begin, day));
                 fnv.Add(std::min(p.end, day + kDaySeconds));
