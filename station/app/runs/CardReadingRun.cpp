@@ -12,6 +12,7 @@
 
 #include "dialog/CGKDLDlg.h"
 #include "files/CSystem.h"
+#include "hook/ArchiveDownload.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/PathParts.h"
 #include "platform/process/Process.h"
@@ -123,7 +124,8 @@ int StartAndWait(const std::vector<std::string>& argv, CGKDLDlg& dialog) {
     return result.outcome == platform::ProcessResult::Outcome::Exited ? SignedExitCode(result.exitCode) : 0;
 }
 
-void MoveDownloadFiles(const std::string& folder, const std::string& target) {
+std::vector<fs::path> MoveDownloadFiles(const std::string& folder, const std::string& target) {
+    std::vector<fs::path> moved;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::string ext = entry.path().extension().string();
@@ -132,7 +134,9 @@ void MoveDownloadFiles(const std::string& folder, const std::string& target) {
         const fs::path to = fs::path(target) / entry.path().filename();
         fs::rename(entry.path(), to, ec);
         if (ec && fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing, ec)) fs::remove(entry.path(), ec);
+        if (!ec) moved.push_back(to);
     }
+    return moved;
 }
 
 int RunCardReading(CGKDLDlg& dialog) {
@@ -144,6 +148,7 @@ int RunCardReading(CGKDLDlg& dialog) {
     dialog.SetRunButtonsEnabled(false);
 
     const PrivateFolder temp;
+    std::vector<fs::path> downloadFiles;
     const std::string cardData = temp.Path() + "CARDDownload.tmp";
     const std::string packagerInput = out + "CardDownload.temp";
     const int code = [&] {
@@ -174,7 +179,7 @@ int RunCardReading(CGKDLDlg& dialog) {
         if (out.empty()) return int(engine::kExitFilesNotWritten);  // no output folder: nothing can be filed
         const std::string eu = out + "EU/";
         platform::CreateFolderPath(eu);
-        MoveDownloadFiles(out, eu);
+        downloadFiles = MoveDownloadFiles(out, eu);
         std::error_code ec;
         if (!fs::exists(cardData, ec)) {
             const std::vector<QString> lines = {QStringLiteral("Fehler beim lesen der Karte.")};
@@ -214,6 +219,11 @@ int RunCardReading(CGKDLDlg& dialog) {
         return int(engine::kExitFilesNotWritten);
     }();
 
+    if (code == int(engine::kExitAllFiled) && !downloadFiles.empty()) {  // into the depot archive; the files stay either way
+        const auto archived = archive::ArchiveDownload(downloadFiles);
+        dialog.AppendOutputLine(QString::fromStdString(archived.text));
+        if (!archived.ok && dialog.Unattended()) dialog.Report({QString::fromStdString(archived.text)});
+    }
     dialog.SetRunButtonsEnabled(true);
     Remove(cardData);
     if (!out.empty()) Remove(packagerInput);

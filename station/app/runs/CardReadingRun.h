@@ -3,6 +3,7 @@
 // registry, waits for it, moves the download files it left into "EU" and
 // files the card data as a container, directly or through CardPackager.
 // Runs in the user-interface thread.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ int RunCardReading(CGKDLDlg& dialog);
 int StartAndWait(const std::vector<std::string>& argv, CGKDLDlg& dialog);
 
 // Moves every "*.ddd" file (any case) of `folder` into `target`, replacing
-// files of the same name.
-void MoveDownloadFiles(const std::string& folder, const std::string& target);
+// files of the same name; the files moved.
+std::vector<std::filesystem::path> MoveDownloadFiles(const std::string& folder, const std::string& target);
 
 }  // namespace corvane::app

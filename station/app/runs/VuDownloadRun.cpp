@@ -8,6 +8,7 @@
 #include "RunOutcome.h"
 #include "dialog/CGKDLDlg.h"
 #include "files/CSystem.h"
+#include "hook/ArchiveDownload.h"
 #include "log/CWLog.h"
 #include "log/LogLines.h"
 #include "platform/paths/PathParts.h"
@@ -179,6 +180,9 @@ int VuDownloadRun::Body() {
     else if (missing)
         problems.push_back(QStringLiteral("Nicht geladen: %1")
                                .arg(QString::fromStdString(engine::BlockNames(missing, engine::Language::German))));
+    if (code == engine::kExitAllFiled)  // into the depot archive; a failure is one of the problems
+        if (const auto archived = archive::ArchiveDownload(archive::DownloadFilesOf(files.files)); !archived.ok)
+            problems.push_back(QString::fromStdString(archived.text));
     for (const auto& p : problems) PostLine(p);
     if (dialog_.Unattended() && !problems.empty())
         Post([d = &dialog_, problems] { d->Report(problems); });
