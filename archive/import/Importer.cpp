@@ -1,6 +1,7 @@
 #include "import/Importer.h"
 
 #include <cstdio>
+#include <exception>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,7 @@ ImportResult ImportPaths(Database& db, const std::vector<std::string>& paths, co
     std::vector<std::optional<Decoded>> decoded(files.size());
     std::mutex slots;
     std::size_t next = 0;
+    std::exception_ptr failure;
     tachodump::DumpInOrder(
         files, jobs,
         [&](const std::string& file) {
@@ -70,22 +72,30 @@ ImportResult ImportPaths(Database& db, const std::vector<std::string>& paths, co
                 decoded[next++].reset();
             }
             const std::string& file = report.out;
+            // After a database error nothing more is written; the error ends the import below.
+            if (failure) return;
             if (d->skipped) {
                 ++result.skipped;
             } else if (!d->facts) {
                 ++result.rejected;
                 rejected(file, d->error);
             } else {
-                const auto stored = StoreDownload(db, *d->facts, options.source.empty() ? SourceOf(file) : options.source,
-                                                  static_cast<std::int64_t>(std::time(nullptr)));
-                ++(stored == StoreResult::Added ? result.added : result.duplicates);
-                result.sha256.push_back(d->facts->sha256);
+                try {
+                    const auto stored = StoreDownload(db, *d->facts, options.source.empty() ? SourceOf(file) : options.source,
+                                                      static_cast<std::int64_t>(std::time(nullptr)));
+                    ++(stored == StoreResult::Added ? result.added : result.duplicates);
+                    result.sha256.push_back(d->facts->sha256);
+                } catch (...) {
+                    failure = std::current_exception();
+                    return;
+                }
             }
             if (options.progress)
                 std::fprintf(stderr, "\rImporting: %zu of %zu files (%zu new, %zu rejected)", ++done, files.size(), result.added,
                              result.rejected);
         });
     if (options.progress) std::fputs("\n", stderr);
+    if (failure) std::rethrow_exception(failure);
     RefreshStale(db);
     return result;
 }

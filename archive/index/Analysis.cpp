@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/CardInput.h"
 #include "input/FileInput.h"
+#include "input/VuG2Input.h"
+#include "input/VuInput.h"
 #include "report/Report.h"
 #include "report/Texts.h"
 #include "report/Writers.h"
@@ -114,17 +117,49 @@ struct Fnv {
     }
 };
 
+std::int64_t DayOf(std::int64_t t) { return t - ((t % kDaySeconds) + kDaySeconds) % kDaySeconds; }
+
+// Per day, a digest of the recorded periods of the drivers' or the slots' timelines.
+std::vector<DayDigest> DayDigests(const std::vector<an::DriverTimeline>& all, bool slots) {
+    std::vector<const an::DriverTimeline*> timelines;
+    std::int64_t first = 0, last = -1;
+    for (const an::DriverTimeline& t : all)
+        if (t.cardSlot == slots && t.End() > t.Begin()) {
+            timelines.push_back(&t);
+            first = last < first ? DayOf(t.Begin()) : std::min(first, DayOf(t.Begin()));
+            last = std::max(last, DayOf(t.End() - 1));
+        }
+    std::vector<DayDigest> digests;
+    for (std::int64_t day = first; day <= last && !timelines.empty(); day += kDaySeconds) {
+        Fnv fnv;
+        for (std::size_t t = 0; t < timelines.size(); ++t) {
+            fnv.Add(static_cast<std::int64_t>(t));
+            for (const an::Period& p : timelines[t]->periods) {
+                // Only what was recorded: a file's edges are Unknown or absent alike.
+                if (p.activity == an::Activity::Unknown || p.end <= day || p.begin >= day + kDaySeconds) continue;
+                fnv.Add(std::max(p.begin, day));
+                fnv.Add(std::min(p.end, day + kDaySeconds));
+                fnv.Add(static_cast<std::int64_t>(p.activity) | (p.crew ? 16 : 0) | (p.manual ? 32 : 0));
+            }
+        }
+        digests.push_back({day, fnv.h});
+    }
+    return digests;
+}
+
 }  // namespace
 
-DownloadTimelines ReadTimelines(ByteView data, const std::string& source) {
+DownloadTimelines ReadTimelines(const VYTachoData::Card* card, const VYTachoData::Vu* vu, const VYTachoData::Gen2::VuDownload* vu2,
+                                const std::string& source) {
     an::TimelineSet set;
-    try {
-        an::ReadDownload(data, source, set);
-    } catch (const an::InputError& e) {
-        throw std::runtime_error(e.what());
-    }
+    if (card) an::ReadCard(*card, source, set);
+    if (vu) an::ReadVu(*vu, source, set);
+    if (vu2) an::ReadVuG2(*vu2, source, set);
     DownloadTimelines result;
-    for (const an::DriverTimeline& t : set.Finish()) {
+    const std::vector<an::DriverTimeline> timelines = set.Finish();
+    result.driverDays = DayDigests(timelines, false);
+    result.slotDays = DayDigests(timelines, true);
+    for (const an::DriverTimeline& t : timelines) {
         SubjectPart part{t.id, t.name, t.cardNumber, t.cardSlot, t.Begin(), t.End(), {}, {}, Encode(t)};
         for (const auto& v : t.vehicles)
             if (std::find(part.registrations.begin(), part.registrations.end(), v.registration) == part.registrations.end())
@@ -137,24 +172,8 @@ DownloadTimelines ReadTimelines(ByteView data, const std::string& source) {
 
 std::vector<DayDigest> DownloadTimelines::Digests(bool card, std::int64_t firstDay, std::int64_t lastDay) const {
     std::vector<DayDigest> digests;
-    std::vector<an::DriverTimeline> timelines;
-    for (const SubjectPart& part : parts)
-        if (part.slot != card) timelines.push_back(Decode(part.timeline));
-    for (std::int64_t day = firstDay; day <= lastDay; day += kDaySeconds) {
-        Fnv fnv;
-        for (std::size_t t = 0; t < timelines.size(); ++t) {
-            fnv.Add(static_cast<std::int64_t>(t));
-            for (const an::Period& p : timelines[t].periods) {
-                // Only what was recorded: a file's edges are Unknown or absent alike.
-                if (p.activity == an::Activity::Unknown) continue;
-                if (p.end <= day || p.begin >= day + kDaySeconds) continue;
-                fnv.Add(std::max(p.begin, day));
-                fnv.Add(std::min(p.end, day + kDaySeconds));
-                fnv.Add(static_cast<std::int64_t>(p.activity) | (p.crew ? 16 : 0) | (p.manual ? 32 : 0));
-            }
-        }
-        digests.push_back({day, fnv.h});
-    }
+    for (const DayDigest& d : card ? driverDays : slotDays)
+        if (d.day >= firstDay && d.day <= lastDay) digests.push_back(d);
     return digests;
 }
 

@@ -13,6 +13,14 @@
 
 #include "values/Bytes.h"
 
+namespace VYTachoData {
+class Card;
+class Vu;
+namespace Gen2 {
+class VuDownload;
+}
+}  // namespace VYTachoData
+
 namespace corvane::archive {
 
 using VYTachoData::Bytes;
@@ -46,13 +54,16 @@ struct DayDigest {
 
 struct DownloadTimelines {
     std::vector<SubjectPart> parts;
-    // Digests of the recorded days [firstDay, lastDay] (UTC midnights) of
-    // the parts: the card holder's for a card, the slots' for a VU.
+    // Per UTC day the parts touch, a digest of what was recorded: of the
+    // drivers' parts (a card) and of the card slots' (a VU).
+    std::vector<DayDigest> driverDays, slotDays;
+    // Those of [firstDay, lastDay] (UTC midnights).
     std::vector<DayDigest> Digests(bool card, std::int64_t firstDay, std::int64_t lastDay) const;
 };
 
-// Throws std::runtime_error with the reason when the file cannot be read.
-DownloadTimelines ReadTimelines(ByteView data, const std::string& source);
+// The timelines of a decoded download (any of the three may be null).
+DownloadTimelines ReadTimelines(const VYTachoData::Card* card, const VYTachoData::Vu* vu, const VYTachoData::Gen2::VuDownload* vu2,
+                                const std::string& source);
 
 struct DayTotal {
     std::int64_t day = 0;

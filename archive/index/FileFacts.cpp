@@ -166,9 +166,9 @@ FileFacts ReadFacts(Bytes data, const std::string& source) {
     f.sha256 = Sha256Hex(data);
     const Decoded d = Decode(data);
     try {
-        f.timelines = ReadTimelines(data, source);
-    } catch (const std::exception& e) {
-        throw RejectedFile(e.what());
+        f.timelines = ReadTimelines(d.card.get(), d.vu.get(), d.vu2.get(), source);
+    } catch (const VYTachoData::TachoError& e) {
+        throw RejectedFile("error " + std::to_string(e.Number()) + ": " + e.what());
     }
     tachodump::Summary summary;
     std::vector<std::string> parts;
@@ -227,7 +227,8 @@ FileFacts ReadFacts(Bytes data, const std::string& source) {
         f.vehicle = std::move(v);
     }
     if (f.coverBegin) f.days = f.timelines.Digests(f.kind == "card", *f.coverBegin, *f.coverEnd);
-    for (const auto& b : summary.blocks) parts.push_back(b.block);
+    for (const auto& b : summary.blocks)
+        if (std::find(parts.begin(), parts.end(), b.block) == parts.end()) parts.push_back(b.block);
     for (const auto& p : parts) f.parts += (f.parts.empty() ? "" : ",") + p;
     f.verification = VerificationJson(summary);
     f.exitClass = d.fieldErrors || !summary.AllValid() ? 1 : 0;
