@@ -49,8 +49,12 @@ sqlite3_stmt* SqliteDatabase::Prepared(const std::string& sql) {
         sqlite3_clear_bindings(it->second.get());
         return it->second.get();
     }
+    // $N (PostgreSQL's placeholders) as SQLite's ?N: bound by number, not looked up by name.
+    std::string text = sql;
+    for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1))
+        if (at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') text[at] = '?';
     sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size() + 1), SQLITE_PREPARE_PERSISTENT,
+    const int code = sqlite3_prepare_v3(db_.get(), text.c_str(), static_cast<int>(text.size() + 1), SQLITE_PREPARE_PERSISTENT,
                                         &statement, nullptr);
     if (code != SQLITE_OK) Fail(code, "cannot prepare a statement");
     return statements_.emplace(sql, statement).first->second.get();
@@ -58,10 +62,9 @@ sqlite3_stmt* SqliteDatabase::Prepared(const std::string& sql) {
 
 std::vector<Row> SqliteDatabase::Query(const std::string& sql, const Params& params) {
     sqlite3_stmt* statement = Prepared(sql);
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        // Placeholders are $1, $2, ...: found by name, so order and reuse do not matter.
-        const int index = sqlite3_bind_parameter_index(statement, ("$" + std::to_string(i + 1)).c_str());
-        if (index == 0) continue;
+    const auto count = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement));
+    for (std::size_t i = 0; i < params.size() && i < count; ++i) {
+        const int index = static_cast<int>(i + 1);
         int code = SQLITE_OK;
         if (std::holds_alternative<std::nullptr_t>(params[i]))
             code = sqlite3_bind_null(statement, index);

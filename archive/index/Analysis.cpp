@@ -232,7 +232,9 @@ bool WriteDriverReport(const std::vector<ReportFile>& files, const std::string& 
     options.from = from;
     options.to = to;
     const an::Report report = an::BuildReport(std::move(timelines), local, options);
-    an::WriteReport(static_cast<an::ReportFormat>(format), report, local, out);
+    static constexpr an::ReportFormat kFormats[] = {an::ReportFormat::Text, an::ReportFormat::Csv, an::ReportFormat::Json,
+                                                    an::ReportFormat::Html};
+    an::WriteReport(kFormats[static_cast<int>(format)], report, local, out);
     return true;
 }
 
