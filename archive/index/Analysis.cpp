@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 
+#include "index/TimelineCodec.h"
 #include "input/CardInput.h"
 #include "input/FileInput.h"
 #include "input/VuG2Input.h"
@@ -15,96 +15,12 @@
 #include "rules/Checks.h"
 #include "summary/DaySummary.h"
 
-namespace corvane::analysis {
-
-// The timeline model as CBOR: short member names, arrays of numbers.
-void to_json(nlohmann::json& j, const Period& p) {
-    j = {p.begin, p.end, static_cast<int>(p.activity), p.crew, p.manual, p.vehicle};
-}
-void from_json(const nlohmann::json& j, Period& p) {
-    p.begin = j.at(0);
-    p.end = j.at(1);
-    p.activity = static_cast<Activity>(std::clamp(j.at(2).get<int>(), 0, kActivityCount - 1));
-    p.crew = j.at(3);
-    p.manual = j.at(4);
-    p.vehicle = j.at(5);
-}
-void to_json(nlohmann::json& j, const Place& p) {
-    j = {p.time, p.begin, p.country, p.region, p.odometer ? nlohmann::json(*p.odometer) : nlohmann::json()};
-}
-void from_json(const nlohmann::json& j, Place& p) {
-    p.time = j.at(0);
-    p.begin = j.at(1);
-    p.country = j.at(2);
-    p.region = j.at(3);
-    if (!j.at(4).is_null()) p.odometer = j.at(4).get<std::int32_t>();
-}
-void to_json(nlohmann::json& j, const Condition& c) { j = {c.time, c.type}; }
-void from_json(const nlohmann::json& j, Condition& c) {
-    c.time = j.at(0);
-    c.type = j.at(1);
-}
-void to_json(nlohmann::json& j, const Incident& i) { j = {i.begin, i.end, i.type, i.fault, i.vehicle}; }
-void from_json(const nlohmann::json& j, Incident& i) {
-    i.begin = j.at(0);
-    i.end = j.at(1);
-    i.type = j.at(2);
-    i.fault = j.at(3);
-    i.vehicle = j.at(4);
-}
-void to_json(nlohmann::json& j, const VehicleUse& v) {
-    j = {v.begin, v.end, v.registration, v.odometerBegin ? nlohmann::json(*v.odometerBegin) : nlohmann::json(),
-         v.odometerEnd ? nlohmann::json(*v.odometerEnd) : nlohmann::json()};
-}
-void from_json(const nlohmann::json& j, VehicleUse& v) {
-    v.begin = j.at(0);
-    v.end = j.at(1);
-    v.registration = j.at(2);
-    if (!j.at(3).is_null()) v.odometerBegin = j.at(3).get<std::int32_t>();
-    if (!j.at(4).is_null()) v.odometerEnd = j.at(4).get<std::int32_t>();
-}
-void to_json(nlohmann::json& j, const Distance& d) { j = {d.at, d.km, d.fromCard}; }
-void from_json(const nlohmann::json& j, Distance& d) {
-    d.at = j.at(0);
-    d.km = j.at(1);
-    d.fromCard = j.at(2);
-}
-
-}  // namespace corvane::analysis
 
 namespace corvane::archive {
 
 namespace an = corvane::analysis;
 
 namespace {
-
-Bytes Encode(const an::DriverTimeline& t) {
-    const nlohmann::json j = {{"id", t.id},           {"name", t.name},         {"card", t.cardNumber},
-                              {"slot", t.cardSlot},   {"periods", t.periods},   {"places", t.places},
-                              {"conditions", t.conditions}, {"incidents", t.incidents}, {"vehicles", t.vehicles},
-                              {"distances", t.distances}};
-    return nlohmann::json::to_cbor(j);
-}
-
-an::DriverTimeline Decode(ByteView cbor) {
-    try {
-        const nlohmann::json j = nlohmann::json::from_cbor(cbor.begin(), cbor.end());
-        an::DriverTimeline t;
-        t.id = j.at("id");
-        t.name = j.at("name");
-        t.cardNumber = j.at("card");
-        t.cardSlot = j.at("slot");
-        t.periods = j.at("periods").get<std::vector<an::Period>>();
-        t.places = j.at("places").get<std::vector<an::Place>>();
-        t.conditions = j.at("conditions").get<std::vector<an::Condition>>();
-        t.incidents = j.at("incidents").get<std::vector<an::Incident>>();
-        t.vehicles = j.at("vehicles").get<std::vector<an::VehicleUse>>();
-        t.distances = j.at("distances").get<std::vector<an::Distance>>();
-        return t;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("a stored timeline is damaged: ") + e.what());
-    }
-}
 
 // FNV-1a, 64 bits: cheap and stable across builds and machines.
 struct Fnv {
@@ -130,13 +46,17 @@ std::vector<DayDigest> DayDigests(const std::vector<an::DriverTimeline>& all, bo
             last = std::max(last, DayOf(t.End() - 1));
         }
     std::vector<DayDigest> digests;
+    std::vector<std::size_t> next(timelines.size(), 0);  // periods are sorted: each day starts where the last ended
     for (std::int64_t day = first; day <= last && !timelines.empty(); day += kDaySeconds) {
         Fnv fnv;
         for (std::size_t t = 0; t < timelines.size(); ++t) {
             fnv.Add(static_cast<std::int64_t>(t));
-            for (const an::Period& p : timelines[t]->periods) {
+            const auto& periods = timelines[t]->periods;
+            while (next[t] < periods.size() && periods[next[t]].end <= day) ++next[t];
+            for (std::size_t i = next[t]; i < periods.size() && periods[i].begin < day + kDaySeconds; ++i) {
+                const an::Period& p = periods[i];
                 // Only what was recorded: a file's edges are Unknown or absent alike.
-                if (p.activity == an::Activity::Unknown || p.end <= day || p.begin >= day + kDaySeconds) continue;
+                if (p.activity == an::Activity::Unknown) continue;
                 fnv.Add(std::max(p.begin, day));
                 fnv.Add(std::min(p.end, day + kDaySeconds));
                 fnv.Add(static_cast<std::int64_t>(p.activity) | (p.crew ? 16 : 0) | (p.manual ? 32 : 0));
@@ -160,7 +80,7 @@ DownloadTimelines ReadTimelines(const VYTachoData::Card* card, const VYTachoData
     result.driverDays = DayDigests(timelines, false);
     result.slotDays = DayDigests(timelines, true);
     for (const an::DriverTimeline& t : timelines) {
-        SubjectPart part{t.id, t.name, t.cardNumber, t.cardSlot, t.Begin(), t.End(), {}, {}, Encode(t)};
+        SubjectPart part{t.id, t.name, t.cardNumber, t.cardSlot, t.Begin(), t.End(), {}, {}, EncodeTimeline(t)};
         for (const auto& v : t.vehicles)
             if (std::find(part.registrations.begin(), part.registrations.end(), v.registration) == part.registrations.end())
                 part.registrations.push_back(v.registration);
@@ -179,8 +99,8 @@ std::vector<DayDigest> DownloadTimelines::Digests(bool card, std::int64_t firstD
 
 SubjectSummary Summarise(const std::vector<Bytes>& timelines) {
     an::DriverTimeline merged;
-    for (const Bytes& cbor : timelines) {
-        an::DriverTimeline t = Decode(cbor);
+    for (const Bytes& encoded : timelines) {
+        an::DriverTimeline t = DecodeTimeline(encoded);
         if (merged.id.empty()) merged.id = t.id, merged.name = t.name, merged.cardNumber = t.cardNumber, merged.cardSlot = t.cardSlot;
         auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
         append(merged.periods, t.periods);

@@ -1,7 +1,7 @@
 #pragma once
 // The archive's one door into analysis/: reading a download into the
 // timelines of the drivers and VU card slots it speaks of, keeping those
-// timelines (CBOR), merging a subject's timelines from many downloads by
+// timelines (TimelineCodec), merging a subject's timelines from many downloads by
 // the analysis' own rules, and writing a driver's report. Nothing else in
 // the archive includes analysis headers, so that rule changes there stay
 // behind this file.
@@ -44,7 +44,7 @@ struct SubjectPart {
     std::int64_t begin = 0, end = 0;         // extent of its timeline
     std::vector<std::string> registrations;  // vehicles it names
     std::vector<Incident> incidents;
-    Bytes timeline;                          // CBOR of the timeline
+    Bytes timeline;                          // the timeline, encoded (TimelineCodec)
 };
 
 struct DayDigest {

@@ -66,7 +66,7 @@ CREATE TABLE vehicle_unit (
 );
 
 -- What each download says about each driver and VU card slot, in the
--- analysis' timeline model (CBOR): merged per subject into the tables below.
+-- analysis' timeline model (archive/index/TimelineCodec): merged per subject into the tables below.
 CREATE TABLE download_subject (
     download_id BIGINT NOT NULL REFERENCES download (id) ON DELETE CASCADE,
     subject TEXT NOT NULL,            -- driver key, or "vu:VIN:slot"
