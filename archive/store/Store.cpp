@@ -39,8 +39,28 @@ std::map<std::int64_t, std::string> DigestsOf(const std::string& text) {
     return days;
 }
 
-void MarkStale(Database& db, const std::string& subject) {
-    db.Exec("INSERT INTO stale_subject (subject) VALUES ($1) ON CONFLICT (subject) DO NOTHING", {subject});
+// Rows at a time in one INSERT: far fewer round trips to a server.
+constexpr std::size_t kBatch = 100;
+
+// head: "INSERT INTO t (a, b) VALUES ", tail: "ON CONFLICT ..." or empty.
+template <class Item, class Columns>
+void InsertMany(Database& db, const std::string& head, int columns, const std::vector<Item>& items, Columns&& values,
+                const std::string& tail = {}) {
+    for (std::size_t from = 0; from < items.size(); from += kBatch) {
+        const std::size_t n = std::min(kBatch, items.size() - from);
+        std::string sql = head;
+        Params params;
+        for (std::size_t i = 0; i < n; ++i) {
+            sql += i ? ",(" : "(";
+            for (int c = 0; c < columns; ++c) {
+                sql += c ? ",$" : "$";
+                sql += std::to_string(i * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c) + 1);
+            }
+            sql += ")";
+            values(items[from + i], params);
+        }
+        db.Exec(sql + tail, params);
+    }
 }
 
 // Days on which this download and an earlier one of the same card or vehicle differ.
@@ -122,41 +142,28 @@ StoreResult StoreDownload(Database& db, const FileFacts& f, const std::string& s
     }
     const std::int64_t id = inserted[0].Int(0);
     StoreIdentity(db, f);
+    // A few statements per file, whatever it holds: each is a round trip to a server.
+    std::vector<std::pair<std::string, const SubjectPart*>> subjects;
+    std::vector<std::pair<std::string, const Incident*>> incidents;
     for (const SubjectPart& part : f.timelines.parts) {
-        const std::string key = SubjectKey(f, part);
-        db.Exec("INSERT INTO download_subject (download_id, subject, timeline) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
-                {id, key, Blob{part.timeline}});
-        for (const Incident& i : part.incidents)
-            db.Exec("INSERT INTO incident (download_id, subject, type, fault, begin_time, end_time, vehicle) "
-                    "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-                    {id, key, std::int64_t{i.type}, std::int64_t{i.fault}, i.begin, i.end, i.vehicle});
-        MarkStale(db, key);
+        subjects.emplace_back(SubjectKey(f, part), &part);
+        for (const Incident& i : part.incidents) incidents.emplace_back(subjects.back().first, &i);
     }
+    InsertMany(db, "INSERT INTO download_subject (download_id, subject, timeline) VALUES ", 3, subjects,
+               [&](const auto& s, Params& p) { p.insert(p.end(), {id, s.first, Blob{s.second->timeline}}); }, " ON CONFLICT DO NOTHING");
+    InsertMany(db, "INSERT INTO stale_subject (subject) VALUES ", 1, subjects,
+               [&](const auto& s, Params& p) { p.push_back(s.first); }, " ON CONFLICT (subject) DO NOTHING");
+    InsertMany(db, "INSERT INTO incident (download_id, subject, type, fault, begin_time, end_time, vehicle) VALUES ", 7, incidents,
+               [&](const auto& x, Params& p) {
+                   const Incident& i = *x.second;
+                   p.insert(p.end(), {id, x.first, std::int64_t{i.type}, std::int64_t{i.fault}, i.begin, i.end, i.vehicle});
+               });
     RecordDisagreements(db, id, f);
     transaction.Commit();
     return StoreResult::Added;
 }
 
 namespace {
-
-// Rows at a time in one INSERT: far fewer round trips to a server.
-constexpr std::size_t kBatch = 100;
-
-template <class Item, class Columns>
-void InsertMany(Database& db, const std::string& head, int columns, const std::vector<Item>& items, Columns&& values) {
-    for (std::size_t from = 0; from < items.size(); from += kBatch) {
-        const std::size_t n = std::min(kBatch, items.size() - from);
-        std::string sql = head;
-        Params params;
-        for (std::size_t i = 0; i < n; ++i) {
-            sql += i ? ",(" : "(";
-            for (int c = 0; c < columns; ++c) sql += (c ? ",$" : "$") + std::to_string(i * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c) + 1);
-            sql += ")";
-            values(items[from + i], params);
-        }
-        db.Exec(sql, params);
-    }
-}
 
 void Rebuild(Database& db, const std::string& subject) {
     std::vector<Bytes> timelines;
