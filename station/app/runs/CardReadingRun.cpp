@@ -219,11 +219,11 @@ int RunCardReading(CGKDLDlg& dialog) {
         return int(engine::kExitFilesNotWritten);
     }();
 
-    if (code == int(engine::kExitAllFiled) && !downloadFiles.empty()) {  // into the depot archive; the files stay either way
-        const auto archived = archive::ArchiveDownload(downloadFiles);
-        dialog.AppendOutputLine(QString::fromStdString(archived.text));
-        if (!archived.ok && dialog.Unattended()) dialog.Report({QString::fromStdString(archived.text)});
-    }
+    if (code == int(engine::kExitAllFiled) && !downloadFiles.empty())  // into the depot archive; the files stay either way
+        if (const auto archived = archive::ArchiveDownload(downloadFiles); !archived.ok) {
+            dialog.AppendOutputLine(QString::fromStdString(archived.text));
+            if (dialog.Unattended()) dialog.Report({QString::fromStdString(archived.text)});
+        }
     dialog.SetRunButtonsEnabled(true);
     Remove(cardData);
     if (!out.empty()) Remove(packagerInput);
