@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,12 @@ struct Decoded {
 Decoded DecodeFile(const std::string& path) {
     Decoded d;
     try {
+        // An empty file (an archive's own journal, say) is no tachograph file either.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0) {
+            d.skipped = true;
+            return d;
+        }
         Bytes data = tachodump::ReadInput(path, tachodump::kDefaultMaxSize);
         if (!LooksLikeTachographFile(data)) {
             d.skipped = true;
