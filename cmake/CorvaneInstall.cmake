@@ -3,7 +3,7 @@
 # that every target exists; tools that are not part of a build are skipped.
 
 set(CORVANE_PROGRAMS CorvaneStation corvane-download tachodump tachoconvert tachosynth_cli vu-simulator sticktool
-    vytime corvane-cardreader CardPackager card-simulator tachoreport)
+    vytime corvane-cardreader CardPackager card-simulator tachoreport corvane-archive)
 set(CORVANE_LIBRARIES VYTachoData VYBridge StickLink VYUtilities)
 
 set(installed)

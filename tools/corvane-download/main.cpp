@@ -15,6 +15,7 @@
 #include "Engine.h"
 #include "RunOutcome.h"
 #include "handoff/DataHandoff.h"
+#include "hook/ArchiveDownload.h"
 #include "log/CWLog.h"
 #include "platform/clock/ScaledClock.h"
 #include "platform/paths/Folders.h"
@@ -53,6 +54,8 @@ with missing blocks carries "_incomplete" in its name.
                      ignition on), then download it; Ctrl-C ends the wait
   --quiet            no progress on standard error
   --progress=plain   progress as one line per step (for log files)
+  --archive[=DB]     file the download into the archive too (DB: a SQLite file
+                     or postgresql:// URI; default the settings' archive)
   -v                 the engine's log on standard error
   --list-ports       the serial ports the system knows, with their adapter,
                      and whether the station offers them ("offered")
@@ -70,6 +73,7 @@ Exit codes:
   3   no port given
   4   the VU did not answer: nothing was fetched
   5   files could not be written
+  7   filed, but the archive did not take the download (the files stay)
   64  bad command line
   130 interrupted (SIGINT, SIGTERM, SIGHUP); complete parts are filed. A
       second signal waits for that; a third ends at once (128 + signal)
@@ -77,12 +81,14 @@ Exit codes:
 )";
 
 enum class ProgressMode { Bar, Plain, None };
+constexpr int kExitNotArchived = 7;
 
 struct Options {
     DownloadChoice choice{0x1F, -1, {}, 115200};
     fs::path out, temp;
     bool verbose = false;
     bool wait = false;
+    std::optional<std::optional<std::string>> archive;  // --archive, with its DB when given
     ProgressMode progress = ::isatty(STDERR_FILENO) ? ProgressMode::Bar : ProgressMode::None;
 };
 
@@ -105,6 +111,13 @@ int ListPorts() {
                   << (isOffered ? "\toffered" : "") << "\n";
     }
     return kExitAllFiled;
+}
+
+// The standard download files into the archive; kExitNotArchived when it refused them.
+int ArchiveFiled(const ConvertedFiles& files, const std::optional<std::string>& db) {
+    const auto outcome = corvane::archive::ArchiveDownload(corvane::archive::DownloadFilesOf(files.files), db);
+    std::cerr << "corvane-download: " << outcome.text << "\n";
+    return outcome.ok ? kExitAllFiled : kExitNotArchived;
 }
 
 Options Parse(int argc, char** argv) {
@@ -135,6 +148,7 @@ Options Parse(int argc, char** argv) {
             else if (arg == "--wait") o.wait = true;
             else if (arg == "--quiet") o.progress = ProgressMode::None;
             else if (arg == "--progress=plain") o.progress = ProgressMode::Plain;
+            else if (arg == "--archive" || arg.starts_with("--archive=")) o.archive = arg.size() > 10 ? std::optional(arg.substr(10)) : std::nullopt;
             else if (arg == "-v") o.verbose = true;
             else Usage("unknown argument " + arg);
         } catch (const std::logic_error&) {
@@ -287,7 +301,8 @@ int main(int argc, char** argv) {
     for (const auto& error : files.errors) std::cerr << "corvane-download: " << error << "\n";
     std::uint32_t missing = 0;
     for (const auto& raw : engine.RawFiles()) missing |= raw.missing;
-    const int code = waitEnded ? kExitInterrupted : RunExitCode(engine, result, files);
+    int code = waitEnded ? kExitInterrupted : RunExitCode(engine, result, files);
+    if (options.archive && code == kExitAllFiled) code = ArchiveFiled(files, *options.archive);
     switch (code) {
         case kExitInterrupted: std::cerr << "corvane-download: interrupted; complete parts are filed\n"; break;
         case kExitFilesNotWritten:

@@ -12,6 +12,7 @@ int RunPki(CommandLine& args);
 int RunKeys(CommandLine& args);
 int RunVu(CommandLine& args);
 int RunCard(CommandLine& args);
+int RunFleet(CommandLine& args);
 
 // Writes data to the file at path, replacing it, and reports the size on
 // standard output; returns 0. Throws std::runtime_error when it cannot.

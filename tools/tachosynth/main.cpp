@@ -27,6 +27,9 @@ constexpr Command kCommands[] = {
              "     [--overstated-lengths] [--gen 1|2 [--card-version 1|2] [--gen2-only]]\n"
              "     write a signed synthetic card file (--gen 2: with the second-generation application)",
      tachosynth::RunCard},
+    {"fleet", "fleet -o DIR [--pki DIR] [--drivers N] [--vehicles M] [--months K]\n"
+              "     write the card files and VU downloads of a fleet, with fleet.json (expected gaps, overdue items)",
+     tachosynth::RunFleet},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -15,6 +15,7 @@
 #include "dialog/CGKDLDlg.h"
 #include "files/CSystem.h"
 #include "platform/files/NoReplace.h"
+#include "hook/ArchiveDownload.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/PathParts.h"
 #include "platform/process/Process.h"
@@ -163,6 +164,7 @@ int RunCardReading(CGKDLDlg& dialog) {
     dialog.SetRunButtonsEnabled(false);
 
     const PrivateFolder temp;
+    std::vector<fs::path> downloadFiles;
     const std::string cardData = temp.Path() + "CARDDownload.tmp";
     const std::string packagerInput = out + "CardDownload.temp";
     const std::string eu = out + "EU/";
@@ -282,7 +284,10 @@ int RunCardReading(CGKDLDlg& dialog) {
         for (const auto& file : ours) Remove(file.string());
         Remove(cardData);
         dialog.ProducedFile(placed.container);
-        if (!placed.download.empty()) dialog.ProducedFile(placed.download);
+        if (!placed.download.empty()) {
+            dialog.ProducedFile(placed.download);
+            downloadFiles.push_back(placed.download);
+        }
         if (incomplete) {
             QStringList names;
             for (std::uint16_t fid : card.missing) names << QStringLiteral("%1").arg(fid, 4, 16, QLatin1Char('0')).toUpper();
@@ -296,6 +301,11 @@ int RunCardReading(CGKDLDlg& dialog) {
         return int(incomplete ? kExitCardNotRead : engine::kExitAllFiled);
     }();
 
+    if (code == int(engine::kExitAllFiled) && !downloadFiles.empty())  // into the depot archive; the files stay either way
+        if (const auto archived = archive::ArchiveDownload(downloadFiles); !archived.ok) {
+            dialog.AppendOutputLine(QString::fromStdString(archived.text));
+            if (dialog.Unattended()) dialog.Report({QString::fromStdString(archived.text)});
+        }
     dialog.SetRunButtonsEnabled(true);
     Remove(cardData);
     if (!out.empty()) Remove(packagerInput);

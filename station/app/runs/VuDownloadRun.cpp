@@ -11,6 +11,7 @@
 #include "dialog/CGKDLDlg.h"
 #include "language/UiLanguage.h"
 #include "files/CSystem.h"
+#include "hook/ArchiveDownload.h"
 #include "log/CWLog.h"
 #include "log/LogLines.h"
 #include "platform/paths/PathParts.h"
@@ -186,6 +187,9 @@ int VuDownloadRun::Body() {
     else if (missing)
         problems.push_back(QCoreApplication::translate("VuDownloadRun", "Nicht geladen: %1")
                                .arg(QString::fromStdString(engine::BlockNames(missing, EngineLanguage()))));
+    if (code == engine::kExitAllFiled)  // into the depot archive; a failure is one of the problems
+        if (const auto archived = archive::ArchiveDownload(archive::DownloadFilesOf(files.files)); !archived.ok)
+            problems.push_back(QString::fromStdString(archived.text));
     for (const auto& p : problems) PostLine(p);
     // The result panel: what the containers hold (the vehicle's, then the
     // card's: in the order filed), or why nothing came.
