@@ -41,10 +41,22 @@ const Case kCases[] = {
      Rule::Break, {}},
     {"30 then 15 does not split", [](auto& b) { b.Drive(2 * H).Rest(30 * M).Drive(2 * H).Rest(15 * M).Drive(H).Work(M).Rest(45 * M).Rest(17 * H); },
      Rule::Break, {{5 * H, 4 * H + 30 * M}}},
-    {"crew: a break while the other drives", [](auto& b) {
-         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 45 * M, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
+    {"crew: a break in the co-driver slot while the other drives", [](auto& b) {
+         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 45 * M, true, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
      },
      Rule::Break, {}},
+    {"crew: 44 minutes in the co-driver slot", [](auto& b) {
+         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 44 * M, true, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
+     },
+     Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
+    {"crew: availability in the driver slot is no break", [](auto& b) {
+         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 45 * M, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
+     },
+     Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
+    {"co-driver slot without crew is no break", [](auto& b) {
+         b.Drive(4 * H + 30 * M).Do(Activity::Availability, 45 * M, false, true).Drive(4 * H).Rest(14 * H);
+     },
+     Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
     {"single: availability is no break", [](auto& b) { b.Drive(4 * H + 30 * M).Do(Activity::Availability, 45 * M).Drive(4 * H).Rest(14 * H); },
      Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
     // Art. 8(2): 11 h within 24 h, 9 h reduced, 3 + 9 split.

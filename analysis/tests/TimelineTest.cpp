@@ -16,7 +16,9 @@ TEST(ActivityWords, CardOutIsUnknownUnlessEnteredByHand) {
                                    Word(0, true, false, Activity::Driving, 120), Word(0, false, false, Activity::Rest, 120),
                                    Word(0, false, false, Activity::Availability, 1000)};
     std::vector<Period> p;
-    AppendDayPeriods(kMonday, words, p);
+    std::vector<DataProblem> problems;
+    AppendDayPeriods({kMonday, words, kMonday + kDay}, p, problems, "card");
+    EXPECT_TRUE(problems.empty());
     ASSERT_EQ(p.size(), 4u);  // the zero-length driving is left out
     EXPECT_EQ(p[0].activity, Activity::Unknown);
     EXPECT_EQ(p[1].activity, Activity::Work);

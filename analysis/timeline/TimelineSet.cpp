@@ -15,7 +15,8 @@ void SortUnique(std::vector<T>& items, Key key) {
 }
 
 bool SameKind(const Period& a, const Period& b) {
-    return a.activity == b.activity && a.crew == b.crew && a.manual == b.manual && a.vehicle == b.vehicle;
+    return a.activity == b.activity && a.crew == b.crew && a.manual == b.manual && a.coDriver == b.coDriver &&
+           a.vehicle == b.vehicle;
 }
 
 void NormalisePeriods(std::vector<Period>& periods) {
@@ -88,6 +89,7 @@ void Normalise(DriverTimeline& t) {
     SortUnique(t.incidents, [](const Incident& i) { return std::tuple(i.begin, i.fault, i.type, i.end); });
     SortUnique(t.vehicles, [](const VehicleUse& v) { return std::tuple(v.begin, v.registration); });
     NormaliseDistances(t.distances);
+    SortUnique(t.problems, [](const DataProblem& p) { return std::tuple(p.begin, p.kind, p.end, p.source); });
     SortUnique(t.sources, [](const std::string& s) { return s; });
 }
 

@@ -81,16 +81,21 @@ std::vector<std::vector<std::string>> DayColumns(const std::string& text) {
 
 // Minutes per activity (rest, availability, work, driving, unknown) and
 // distance of each day, summed straight from the decoded activity changes.
+// After the card's last entry nothing is known.
 using DaySum = std::array<int, 6>;
 std::map<std::string, DaySum> DaySums(const CardDriverActivity& activity) {
     std::map<std::string, DaySum> sums;
+    std::string lastDate;
+    for (const auto& day : activity) lastDate = std::max(lastDate, day->ActivityRecordDate()->ToString("yyyy-mm-dd"));
     for (const auto& day : activity) {
-        auto& s = sums[day->ActivityRecordDate()->ToString("yyyy-mm-dd")];
+        const std::string date = day->ActivityRecordDate()->ToString("yyyy-mm-dd");
+        auto& s = sums[date];
         const auto& changes = *day->ActivityChangeData();
         for (int i = 1; i <= changes.Count(); ++i) {
             const auto& c = *changes.Item(i);
             const int from = c.TimeOfChange()->Value();
-            const int to = i < changes.Count() ? changes.Item(i + 1)->TimeOfChange()->Value() : 1440;
+            const int to = i < changes.Count() ? changes.Item(i + 1)->TimeOfChange()->Value() : date == lastDate ? from : 1440;
+            s[4] += i == changes.Count() ? 1440 - to : 0;
             if (to <= from) continue;
             const bool unknown = c.CardStatus()->Value() == 1 && c.DrivingStatus()->Value() == 0;
             s[unknown ? 4 : c.CurrentActivity()->Value()] += to - from;
@@ -177,11 +182,15 @@ TEST_F(ReportTool, SecondGenerationCardGivesEachDayOnce) {
 
 // Per card slot of a second-generation VU (both versions): the minutes of
 // each day from its activity changes; before the first change of a day the
-// slot keeps its last activity of the day before.
+// slot keeps its last activity of the day before, and on the day of the
+// download its last one lasts until the minute of the download.
 std::map<std::string, DaySum> SlotDaySums(const Bytes& download, int slot) {
     const auto vu = Gen2::VuDownload::Decode(std::make_shared<const Bytes>(download));
     std::map<std::string, DaySum> sums;
     std::optional<int> carry;
+    std::string downloaded;  // "yyyy-mm-dd hh:mm"
+    for (const auto& array : vu.Overview()->Arrays())
+        if (array.RecordType() == Gen2::kCurrentDateTime) downloaded = array[0]["currentDateTime"].ToString().substr(0, 16);
     for (const auto& block : vu.Blocks()) {
         if ((block.Trep() & 0x0F) != 2) continue;
         std::string date;
@@ -201,7 +210,9 @@ std::map<std::string, DaySum> SlotDaySums(const Bytes& download, int slot) {
             minute = std::max(minute, std::min(at, 1440));
             activity = next;
         }
-        s[activity ? *activity : 4] += 1440 - minute;
+        const int end = downloaded.starts_with(date) ? std::stoi(downloaded.substr(11, 2)) * 60 + std::stoi(downloaded.substr(14, 2)) : 1440;
+        s[activity ? *activity : 4] += std::max(end - minute, 0);
+        s[4] += 1440 - std::max(end, minute);
         carry = activity;
     }
     return sums;
