@@ -46,7 +46,7 @@ table{border-collapse:collapse}td,th{padding:2px 6px;text-align:left;vertical-al
 th{background:#eee;font-weight:600}.num{text-align:right;font-variant-numeric:tabular-nums}
 .days td{border-bottom:1px solid #ddd}.bar{width:560px;height:40px;display:block}
 .legend span{display:inline-block;margin-right:14px}.sw{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
-.finding{color:#b00}.cls{font-weight:700}.small{color:#555;font-size:11px}
+.finding{color:#b00}.company{text-align:right;margin-bottom:8px}.sign td{width:50%;height:60px;vertical-align:bottom;border-top:1px solid #444;padding-top:4px}.sign{width:100%;margin-top:30px}.cls{font-weight:700}.small{color:#555;font-size:11px}
 .driver{margin-top:28px}.axis{width:560px;height:12px;display:block}.icon{width:12px;height:12px;vertical-align:-2px}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
 @page{size:A4 landscape;margin:10mm}
 @media print{body{margin:0;font-size:10px}.bar{width:150mm;height:11mm}tr{page-break-inside:avoid}}
@@ -74,13 +74,74 @@ public:
         out_ << "<!DOCTYPE html>\n<html lang=\"" << (report_.language == "de" ? "de" : "en")
              << "\"><head><meta charset=\"utf-8\"><title>" << tx_.title << "</title><style>" << kCss
              << "</style></head><body>\n";
+        Header();
         if (report_.drivers.empty()) out_ << "<h1>" << tx_.title << "</h1><p>" << tx_.none << "</p>\n";
+        Overview();
         for (const DriverReport& d : report_.drivers) Driver(d);
+        Legend();
         out_ << "</body></html>\n";
     }
 
 private:
     std::string Local(Time utc) const { return DateTimeText(zone_.ToLocal(utc)); }
+
+    // The company the report is filed for.
+    void Header() {
+        if (report_.companyName.empty() && report_.companyAddress.empty()) return;
+        out_ << "<header class=\"company\"><b>" << Escape(report_.companyName) << "</b><br>" << Escape(report_.companyAddress)
+             << "</header>\n";
+    }
+
+    // For VU downloads: the vehicles and every driver named in them, first.
+    void Overview() {
+        bool vehicles = false;
+        for (const DriverReport& d : report_.drivers) vehicles = vehicles || d.timeline.cardSlot;
+        if (!vehicles) return;
+        out_ << "<section class=\"overview\"><h1>" << tx_.vehicleOverview << "</h1><table><tr><th>" << tx_.vehicles << "</th><th>"
+             << tx_.period2 << "</th><th>" << tx_.files << "</th></tr>\n";
+        for (const DriverReport& d : report_.drivers)
+            if (d.timeline.cardSlot)
+                out_ << "<tr><td>" << Escape(d.timeline.name) << "</td><td>" << DateText(d.days.front().date) << " &ndash; "
+                     << DateText(d.days.back().date) << "</td><td>" << Escape(Joined(d.timeline.sources)) << "</td></tr>\n";
+        out_ << "</table><h2>" << tx_.driversList << "</h2><table><tr><th>" << tx_.driver << "</th><th>" << tx_.card << "</th><th>"
+             << tx_.period2 << "</th><th>" << tx_.findings << "</th></tr>\n";
+        for (const DriverReport& d : report_.drivers)
+            if (!d.timeline.cardSlot)
+                out_ << "<tr><td>" << Escape(d.timeline.name) << "</td><td>" << Escape(d.timeline.cardNumber) << "</td><td>"
+                     << DateText(d.days.front().date) << " &ndash; " << DateText(d.days.back().date) << "</td><td class=\"num\">"
+                     << d.checks.findings.size() << "</td></tr>\n";
+        out_ << "</table></section>\n";
+    }
+
+    static std::string Joined(const std::vector<std::string>& items) {
+        std::string out;
+        for (const auto& i : items) out += (out.empty() ? "" : ", ") + i;
+        return out;
+    }
+
+    void Legend() {
+        out_ << "<section class=\"legend-block\"><h2>" << tx_.legend << "</h2><p class=\"small\">" << tx_.classNote << "</p><ul class=\"small\">";
+        for (const std::string& line : SeriousnessLegend()) out_ << "<li>" << Escape(line) << "</li>";
+        out_ << "</ul><p class=\"small\">" << tx_.legendColumns << "</p>\n<table class=\"sign\"><tr><td>" << tx_.driverSignature
+             << "</td><td>" << tx_.managerSignature << "</td></tr></table></section>\n";
+    }
+
+    void Integrity(const DriverReport& d) {
+        out_ << "<h2>" << tx_.dataIntegrity << "</h2>";
+        if (d.timeline.problems.empty() && d.missingDays.empty()) {
+            out_ << "<p>" << tx_.noProblems << "</p>\n";
+            return;
+        }
+        out_ << "<ul>";
+        for (const DataProblem& p : d.timeline.problems)
+            out_ << "<li" << (p.Decisive() ? " class=\"finding\"" : "") << ">" << Escape(ProblemText(p, zone_, tx_)) << "</li>";
+        if (!d.missingDays.empty()) {
+            out_ << "<li>" << tx_.missingDays << ":";
+            for (Time day : d.missingDays) out_ << " " << DateText(day);
+            out_ << "</li>";
+        }
+        out_ << "</ul>\n";
+    }
 
     void Driver(const DriverReport& d) {
         const DriverTimeline& t = d.timeline;
@@ -103,6 +164,7 @@ private:
             Findings(d);
             Weeks(d);
         }
+        Integrity(d);
         Lists(d);
         out_ << "</section>\n";
     }
@@ -184,7 +246,7 @@ private:
                      << (f.crew ? " (" + std::string(tx_.crew) + ")" : "") << "</td><td>" << Local(f.begin) << " &ndash; "
                      << Local(f.end) << "</td><td class=\"num\">" << FindingValue(f.rule, f.measured)
                      << "</td><td class=\"num\">" << FindingValue(f.rule, f.limit) << "</td><td class=\"cls\">"
-                     << SeriousnessCode(f.seriousness) << "</td></tr>\n";
+                     << SeriousnessCode(f.seriousness) << "</td><td class=\"small\">" << Escape(FindingMarks(f, tx_)) << "</td></tr>\n";
             out_ << "</table><p class=\"small\">" << tx_.classNote << "</p>\n";
         }
         if (!d.checks.undecided.empty())
@@ -193,11 +255,14 @@ private:
     }
 
     void Weeks(const DriverReport& d) {
-        out_ << "<h2>" << tx_.weeks << "</h2><table><tr><th>" << tx_.week << "</th><th class=\"num\">" << tx_.driving
-             << "</th><th class=\"num\">" << tx_.fortnight << "</th></tr>\n";
-        for (const WeekTotal& w : d.checks.weeks)
-            out_ << "<tr><td>" << DateText(w.begin) << "</td><td class=\"num\">" << DurationText(w.driving)
-                 << "</td><td class=\"num\">" << DurationText(w.fortnight) << "</td></tr>\n";
+        out_ << "<h2>" << tx_.weekView << "</h2><table class=\"days\"><tr>";
+        for (const std::string& h : WeekHeadings(tx_)) out_ << "<th>" << Escape(h) << "</th>";
+        out_ << "</tr>\n";
+        for (const WeekTotal& w : d.checks.weeks) {
+            out_ << "<tr>";
+            for (const std::string& c : WeekCells(w, zone_, tx_)) out_ << "<td>" << Escape(c) << "</td>";
+            out_ << "</tr>\n";
+        }
         out_ << "</table>\n";
     }
 

@@ -41,14 +41,37 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
         days.push_back(std::move(e));
     }
     Json& weeks = j["weeks"] = Json::array();
-    for (const WeekTotal& w : d.checks.weeks) weeks.push_back({{"begin", DateText(w.begin)}, {"drivingMinutes", w.driving / kMinute},
-                                                     {"twoWeeksDrivingMinutes", w.fortnight / kMinute}});
+    for (const WeekTotal& w : d.checks.weeks) {
+        Json rests = Json::array();
+        for (const WeeklyRest& r : w.rests)
+            rests.push_back({{"begin", Local(zone, r.begin)}, {"end", Local(zone, r.end)}, {"minutes", (r.end - r.begin) / kMinute},
+                             {"regular", r.regular}, {"complete", r.complete}});
+        Json e{{"begin", DateText(w.begin)}, {"drivingMinutes", w.driving / kMinute}, {"workMinutes", w.work / kMinute},
+               {"availabilityMinutes", w.availability / kMinute}, {"twoWeeksDrivingMinutes", w.fortnight / kMinute},
+               {"weeklyRests", std::move(rests)}, {"extendedDrivingDays", w.extendedDays}};
+        if (w.compensationOwed > 0) {
+            e["compensationOwedMinutes"] = w.compensationOwed / kMinute;
+            e["compensationDeadline"] = Local(zone, w.compensationDeadline);
+            if (w.compensatedAt) e["compensatedFrom"] = Local(zone, w.compensatedAt);
+        }
+        weeks.push_back(std::move(e));
+    }
+    constexpr std::string_view kProblemKeys[] = {"timeBackwards", "duplicateDay", "dayTooLong", "applicationsDisagree",
+                                                 "drivingWithoutCard"};
+    Json& problems = j["dataProblems"] = Json::array();
+    for (const DataProblem& p : t.problems)
+        problems.push_back({{"kind", kProblemKeys[static_cast<int>(p.kind)]}, {"begin", Local(zone, p.begin)},
+                            {"end", Local(zone, p.end)}, {"file", p.source}});
+    Json& missing = j["missingDays"] = Json::array();
+    for (Time day : d.missingDays) missing.push_back(DateText(day));
     Json& findings = j["findings"] = Json::array();
     for (const Finding& f : d.checks.findings)
         findings.push_back({{"rule", RuleArticle(f.rule)}, {"title", RuleTitle(f.rule, language)},
                             {"begin", Local(zone, f.begin)}, {"end", Local(zone, f.end)},
                             {"measured", FindingValue(f.rule, f.measured)}, {"limit", FindingValue(f.rule, f.limit)},
-                            {"class", SeriousnessCode(f.seriousness)}, {"crew", f.crew}});
+                            {"class", SeriousnessCode(f.seriousness)}, {"crew", f.crew},
+                            {"unknownMinutes", f.unknown / kMinute}, {"damagedDay", f.damaged},
+                            {"dependsOnDataNotInFiles", f.dependsOnOutsideData}});
     Json& undecided = j["undecided"] = Json::array();
     for (const Undecided& u : d.checks.undecided)
         undecided.push_back({{"begin", Local(zone, u.begin)}, {"end", Local(zone, u.end)}, {"unknownMinutes", u.unknown / kMinute}});
@@ -63,7 +86,8 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
 }  // namespace
 
 void WriteJson(const Report& report, const LocalZone& zone, std::ostream& out) {
-    Json j{{"zone", report.zone}, {"drivers", Json::array()}};
+    Json j{{"zone", report.zone}, {"company", {{"name", report.companyName}, {"address", report.companyAddress}}},
+           {"drivers", Json::array()}};
     for (const DriverReport& d : report.drivers) j["drivers"].push_back(DriverJson(d, zone, report.language));
     out << j.dump(2) << "\n";
 }

@@ -19,7 +19,6 @@ enum class Rule {
     WeeklyRestsInTwoWeeks,         // Art. 8(6) first subparagraph, counted per Art. 8(9)
     WeeklyRestCompensation,        // Art. 8(6b), 8(7): a reduction not compensated in time
 };
-constexpr int kRuleCount = 10;
 
 // Classes of Commission Regulation (EU) 2016/403 Annex I (SI, VSI, MSI) and
 // the minor class below them; Unclassified where no band is applied.

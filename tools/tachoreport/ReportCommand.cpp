@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "crypt/Settings.h"
 #include "input/FileInput.h"
 #include "report/Writers.h"
 
@@ -74,20 +75,37 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     return "";
 }
 
-// The files named, folders expanded to their regular files in name order.
-std::vector<std::filesystem::path> Expand(const std::vector<std::string>& names) {
-    std::vector<std::filesystem::path> files;
+// The files named, folders expanded to their regular files, in name order
+// whatever the order given (where two files record the same time, the
+// result must not depend on it). A name that cannot be resolved (a link to
+// itself, a dangling link) is skipped with a warning.
+std::vector<std::filesystem::path> Expand(const std::vector<std::string>& names, int& failed) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    auto warn = [&](const fs::path& p, const std::error_code& ec) {
+        std::cerr << "tachoreport: " << p.string() << ": skipped: " << ec.message() << "\n";
+        failed = 1;
+    };
     for (const auto& name : names) {
-        if (!std::filesystem::is_directory(name)) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(name, ec);
+        if (ec && status.type() != fs::file_type::not_found) {
+            warn(name, ec);
+            continue;
+        }
+        if (status.type() != fs::file_type::directory) {
             files.emplace_back(name);
             continue;
         }
-        std::vector<std::filesystem::path> inside;
-        for (const auto& e : std::filesystem::directory_iterator(name))
-            if (e.is_regular_file()) inside.push_back(e.path());
-        std::sort(inside.begin(), inside.end());
-        files.insert(files.end(), inside.begin(), inside.end());
+        for (fs::directory_iterator it(name, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code entryError;
+            if (it->is_regular_file(entryError)) files.push_back(it->path());
+            else if (entryError) warn(it->path(), entryError);
+        }
+        if (ec) warn(name, ec);
     }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
 }
 
@@ -109,10 +127,12 @@ int RunReport(const std::vector<std::string>& args) {
     }
     try {
         const LocalZone zone(o.zone);
+        o.report.companyName = VYTachoData::modCrypt::detail::ReadSetting("CompanyName").value_or("");
+        o.report.companyAddress = VYTachoData::modCrypt::detail::ReadSetting("CompanyAddress").value_or("");
         TimelineSet set;
         int failed = 0;
         std::size_t read = 0;
-        for (const auto& file : Expand(o.files)) {
+        for (const auto& file : Expand(o.files, failed)) {
             try {
                 ReadDownloadFile(file, set);
                 ++read;
