@@ -330,6 +330,60 @@ TEST_F(ReportTool, HelpAndErrors) {
     EXPECT_EQ(tachosynth::RunTool(kTool, {broken.string()}).exitCode, 2);
 }
 
+// What a company files: its header from the settings, the week view, the
+// data-integrity section, the legend of the classes and the signature lines;
+// a VU report opens with the vehicle and its drivers.
+TEST_F(ReportTool, SignOffSectionsAndLegend) {
+    const auto settings = dir_ / "registry.reg";
+    std::ofstream(settings) << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\n"
+                            << "\"CompanyName\"=\"Spedition Beispiel GmbH\"\n\"CompanyAddress\"=\"Hafenstr. 1, 28195 Bremen\"\n";
+    ::setenv("CORVANE_REGISTRY", settings.c_str(), 1);
+    const auto card = Write("card.ddd", CardFile());
+    for (const std::string format : {"text", "html"}) {
+        SCOPED_TRACE(format);
+        const auto r = tachosynth::RunTool(kTool, {card.string(), "--tz", "UTC", "--format", format});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const char* text : {"Spedition Beispiel GmbH", "Hafenstr. 1, 28195 Bremen", "Weeks", "Weekly rest", "Data integrity",
+                                 "Legend", "Art. 8(6) reduced weekly rest 24 h: under 24:00 MI, under 22:00 SI, under 20:00 VSI",
+                                 "Driver: signature and date", "Transport manager: signature and date"})
+            EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    }
+    const auto json = nlohmann::json::parse(tachosynth::RunTool(kTool, {card.string(), "--tz", "UTC", "--format", "json"}).out);
+    EXPECT_EQ(json["company"]["name"], "Spedition Beispiel GmbH");
+    ASSERT_FALSE(json["drivers"][0]["weeks"].empty());
+    EXPECT_TRUE(json["drivers"][0]["weeks"][0].contains("weeklyRests"));
+
+    tachosynth::VuSynthOptions o;
+    o.days = 7;
+    const auto vu = Write("vu.ddd", tachosynth::VuSynth(tachosynth::TestPki::Builtin(), o).Download(false));
+    const auto r = tachosynth::RunTool(kTool, {vu.string(), "--tz", "UTC"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("Vehicle overview:"), r.out.find("Hafenstr. 1, 28195 Bremen\n\n") + 27) << r.out.substr(0, 400);
+    EXPECT_LT(r.out.find("Drivers:"), r.out.find("Driver: "));
+}
+
+// Hostile folders: a link to itself is skipped with a warning, the rest is
+// reported; the order of the names given does not change the report.
+TEST_F(ReportTool, LinkLoopsAreSkippedAndArgumentOrderDoesNotMatter) {
+    const auto card = Write("a_card.ddd", CardFile());
+    tachosynth::VuSynthOptions o;
+    o.days = 28;
+    const auto vu = Write("b_vu.ddd", tachosynth::VuSynth(tachosynth::TestPki::Builtin(), o).Download(false));
+    fs::create_symlink(dir_ / "loop.ddd", dir_ / "loop.ddd");
+    const auto folder = tachosynth::RunTool(kTool, {dir_.string(), "--tz", "UTC", "--format", "csv"});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find("loop.ddd: skipped"), std::string::npos) << folder.err;
+    const auto named = tachosynth::RunTool(kTool, {(dir_ / "loop.ddd").string(), card.string(), "--tz", "UTC", "--format", "csv"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.out.find("Müller, Jürgen"), std::string::npos);
+
+    const auto forward = tachosynth::RunTool(kTool, {card.string(), vu.string(), "--tz", "UTC", "--format", "json"});
+    const auto backward = tachosynth::RunTool(kTool, {vu.string(), card.string(), "--tz", "UTC", "--format", "json"});
+    ASSERT_EQ(forward.exitCode, 0) << forward.err;
+    EXPECT_EQ(forward.out, backward.out);
+    EXPECT_EQ(folder.out, tachosynth::RunTool(kTool, {vu.string(), card.string(), "--tz", "UTC", "--format", "csv"}).out);
+}
+
 // The HTML report opened by a real browser: it must render without any
 // script or network, with one chart per day.
 TEST_F(ReportTool, HtmlRendersInHeadlessChromium) {
