@@ -161,7 +161,8 @@ private:
         out_ << "<span class=\"finding\">&#x25BC; " << tx_.findings << "</span></p>\n";
         Days(d);
         if (!t.cardSlot) {  // a slot's activity is no one driver's: not checked
-            Findings(d);
+            Findings(d, tx_.findings, d.checks.findings);
+            if (report_.workingTime) Findings(d, tx_.workingTime, d.checks.workingTime);
             Weeks(d);
         }
         Integrity(d);
@@ -235,13 +236,13 @@ private:
         out_ << "</svg>";
     }
 
-    void Findings(const DriverReport& d) {
-        out_ << "<h2>" << tx_.findings << "</h2>\n";
-        if (d.checks.findings.empty()) out_ << "<p>" << tx_.none << "</p>\n";
+    void Findings(const DriverReport& d, std::string_view title, const std::vector<Finding>& list) {
+        out_ << "<h2>" << title << "</h2>\n";
+        if (list.empty()) out_ << "<p>" << tx_.none << "</p>\n";
         else {
             out_ << "<table><tr><th>" << tx_.rule << "</th><th></th><th>" << tx_.period << "</th><th class=\"num\">"
                  << tx_.measured << "</th><th class=\"num\">" << tx_.limit << "</th><th>" << tx_.seriousness << "</th></tr>\n";
-            for (const Finding& f : d.checks.findings)
+            for (const Finding& f : list)
                 out_ << "<tr class=\"finding\"><td>" << RuleArticle(f.rule) << "</td><td>" << RuleTitle(f.rule, report_.language)
                      << (f.crew ? " (" + std::string(tx_.crew) + ")" : "") << "</td><td>" << Local(f.begin) << " &ndash; "
                      << Local(f.end) << "</td><td class=\"num\">" << FindingValue(f.rule, f.measured)
@@ -249,7 +250,7 @@ private:
                      << SeriousnessCode(f.seriousness) << "</td><td class=\"small\">" << Escape(FindingMarks(f, tx_)) << "</td></tr>\n";
             out_ << "</table><p class=\"small\">" << tx_.classNote << "</p>\n";
         }
-        if (!d.checks.undecided.empty())
+        if (&list == &d.checks.findings && !d.checks.undecided.empty())
             out_ << "<p class=\"small\"><b>" << tx_.undecided << ": " << d.checks.undecided.size() << "</b> &middot; "
                  << tx_.undecidedNote << "</p>\n";
     }

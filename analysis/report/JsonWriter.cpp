@@ -15,7 +15,19 @@ std::string Local(const LocalZone& zone, Time utc) {
     return DateText(l) + "T" + ClockText(l);
 }
 
-Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view language) {
+Json FindingsJson(const std::vector<Finding>& list, const LocalZone& zone, std::string_view language) {
+    Json findings = Json::array();
+    for (const Finding& f : list)
+        findings.push_back({{"rule", RuleArticle(f.rule)}, {"title", RuleTitle(f.rule, language)},
+                            {"begin", Local(zone, f.begin)}, {"end", Local(zone, f.end)},
+                            {"measured", FindingValue(f.rule, f.measured)}, {"limit", FindingValue(f.rule, f.limit)},
+                            {"class", SeriousnessCode(f.seriousness)}, {"crew", f.crew},
+                            {"unknownMinutes", f.unknown / kMinute}, {"damagedDay", f.damaged},
+                            {"dependsOnDataNotInFiles", f.dependsOnOutsideData}});
+    return findings;
+}
+
+Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view language, bool workingTime) {
     const DriverTimeline& t = d.timeline;
     Json j{{"id", t.id}, {"name", t.name}, {"card", t.cardNumber}, {"cardSlot", t.cardSlot}, {"files", t.sources}};
     const Time begin = d.days.front().utcBegin, end = d.days.back().utcEnd;
@@ -64,14 +76,8 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
                             {"end", Local(zone, p.end)}, {"file", p.source}});
     Json& missing = j["missingDays"] = Json::array();
     for (Time day : d.missingDays) missing.push_back(DateText(day));
-    Json& findings = j["findings"] = Json::array();
-    for (const Finding& f : d.checks.findings)
-        findings.push_back({{"rule", RuleArticle(f.rule)}, {"title", RuleTitle(f.rule, language)},
-                            {"begin", Local(zone, f.begin)}, {"end", Local(zone, f.end)},
-                            {"measured", FindingValue(f.rule, f.measured)}, {"limit", FindingValue(f.rule, f.limit)},
-                            {"class", SeriousnessCode(f.seriousness)}, {"crew", f.crew},
-                            {"unknownMinutes", f.unknown / kMinute}, {"damagedDay", f.damaged},
-                            {"dependsOnDataNotInFiles", f.dependsOnOutsideData}});
+    j["findings"] = FindingsJson(d.checks.findings, zone, language);
+    if (workingTime) j["workingTime"] = FindingsJson(d.checks.workingTime, zone, language);
     Json& undecided = j["undecided"] = Json::array();
     for (const Undecided& u : d.checks.undecided)
         undecided.push_back({{"begin", Local(zone, u.begin)}, {"end", Local(zone, u.end)}, {"unknownMinutes", u.unknown / kMinute}});
@@ -88,7 +94,7 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
 void WriteJson(const Report& report, const LocalZone& zone, std::ostream& out) {
     Json j{{"zone", report.zone}, {"company", {{"name", report.companyName}, {"address", report.companyAddress}}},
            {"drivers", Json::array()}};
-    for (const DriverReport& d : report.drivers) j["drivers"].push_back(DriverJson(d, zone, report.language));
+    for (const DriverReport& d : report.drivers) j["drivers"].push_back(DriverJson(d, zone, report.language, report.workingTime));
     out << j.dump(2) << "\n";
 }
 

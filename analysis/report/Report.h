@@ -16,6 +16,7 @@ struct ReportOptions {
     std::string language = "en";       // "en" or "de"
     std::optional<Time> from, to;      // local dates (ParseDate), inclusive
     std::string companyName, companyAddress;  // the sign-off header
+    bool workingTime = false;                 // add Directive 2002/15/EC
 };
 
 struct DriverReport {
@@ -30,6 +31,7 @@ struct Report {
     std::string language;
     std::vector<DriverReport> drivers;
     std::string companyName, companyAddress;
+    bool workingTime = false;
 };
 
 Report BuildReport(std::vector<DriverTimeline> timelines, const LocalZone& zone, const ReportOptions& options);

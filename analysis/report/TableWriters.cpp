@@ -81,17 +81,21 @@ void WriteText(const Report& report, const LocalZone& zone, std::ostream& out) {
         }
         out << tx.weekView << ":\n  " << Joined(WeekHeadings(tx), " | ") << "\n";
         for (const WeekTotal& w : d.checks.weeks) out << "  " << Joined(WeekCells(w, zone, tx), " | ") << "\n";
-        out << tx.findings << ":";
-        if (d.checks.findings.empty()) out << " " << tx.none;
-        out << "\n";
-        for (const Finding& f : d.checks.findings) {
-            out << "  " << RuleArticle(f.rule) << " " << RuleTitle(f.rule, report.language) << ": "
-                << DateTimeText(zone.ToLocal(f.begin)) << " - " << DateTimeText(zone.ToLocal(f.end)) << "  "
-                << FindingValue(f.rule, f.measured) << " / " << FindingValue(f.rule, f.limit) << "  "
-                << SeriousnessCode(f.seriousness);
-            if (const std::string marks = FindingMarks(f, tx); !marks.empty()) out << "  [" << marks << "]";
+        auto list = [&](std::string_view title, const std::vector<Finding>& findings) {
+            out << title << ":";
+            if (findings.empty()) out << " " << tx.none;
             out << "\n";
-        }
+            for (const Finding& f : findings) {
+                out << "  " << RuleArticle(f.rule) << " " << RuleTitle(f.rule, report.language) << ": "
+                    << DateTimeText(zone.ToLocal(f.begin)) << " - " << DateTimeText(zone.ToLocal(f.end)) << "  "
+                    << FindingValue(f.rule, f.measured) << " / " << FindingValue(f.rule, f.limit) << "  "
+                    << SeriousnessCode(f.seriousness);
+                if (const std::string marks = FindingMarks(f, tx); !marks.empty()) out << "  [" << marks << "]";
+                out << "\n";
+            }
+        };
+        list(tx.findings, d.checks.findings);
+        if (report.workingTime) list(tx.workingTime, d.checks.workingTime);
         if (!d.checks.undecided.empty()) out << tx.undecided << ": " << d.checks.undecided.size() << ". " << tx.undecidedNote << "\n";
         out << "\n";
     }

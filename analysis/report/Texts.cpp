@@ -25,7 +25,7 @@ const Texts kEnglish{
     "depends on data not in the files (international transport, Art. 8(6) third subparagraph)", "Legend",
     "Columns: activity times per day in hours:minutes; km: distance; a finding gives the rule, its period, the measured value against the limit and its class.",
     "Prepared for", "Driver: signature and date", "Transport manager: signature and date", "Date",
-    "Vehicle overview", "Drivers", "Period",
+    "Vehicle overview", "Drivers", "Period", "Working time (Directive 2002/15/EC)",
     {"Activity change times run backwards", "Two daily records of this date", "Day longer than 24 hours",
      "The card's two applications differ: the second-generation record is used", "Driving without a card in the driver slot"}};
 
@@ -44,7 +44,7 @@ const Texts kGerman{
     "hängt von Daten ab, die nicht in den Dateien stehen (grenzüberschreitender Verkehr, Art. 8 Abs. 6 Unterabs. 3)", "Legende",
     "Spalten: Tätigkeitszeiten je Tag in Stunden:Minuten; km: Strecke; ein Verstoß nennt Regel, Zeitraum, gemessenen Wert gegen die Grenze und Klasse.",
     "Erstellt für", "Fahrer: Unterschrift und Datum", "Verkehrsleiter: Unterschrift und Datum", "Datum",
-    "Fahrzeugübersicht", "Fahrer", "Zeitraum",
+    "Fahrzeugübersicht", "Fahrer", "Zeitraum", "Arbeitszeit (Richtlinie 2002/15/EG)",
     {"Zeiten der Tätigkeitswechsel laufen rückwärts", "Zwei Tagesdatensätze mit diesem Datum", "Tag länger als 24 Stunden",
      "Die beiden Anwendungen der Karte weichen ab: der Datensatz der zweiten Generation gilt",
      "Lenken ohne Karte im Fahrerschacht"}};
@@ -63,6 +63,11 @@ constexpr RuleText kRules[] = {
     {"Art. 8(6)", "Weekly rest started late", "Wöchentliche Ruhezeit zu spät begonnen"},
     {"Art. 8(6)", "Weekly rests in two consecutive weeks", "Wöchentliche Ruhezeiten in zwei aufeinanderfolgenden Wochen"},
     {"Art. 8(6b)", "Reduced weekly rest not compensated in time", "Reduzierte wöchentliche Ruhezeit nicht rechtzeitig ausgeglichen"},
+    {"2002/15 Art. 4(a)", "Working time in a week", "Arbeitszeit in einer Woche"},
+    {"2002/15 Art. 4(a)", "Average weekly working time over four months", "Durchschnittliche Wochenarbeitszeit über vier Monate"},
+    {"2002/15 Art. 5(1)", "Work without a break", "Arbeit ohne Ruhepause"},
+    {"2002/15 Art. 5(1)", "Breaks during the working day", "Ruhepausen während des Arbeitstags"},
+    {"2002/15 Art. 7(1)", "Working time with night work", "Arbeitszeit bei Nachtarbeit"},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ struct Texts {
     // Week view, data integrity, marks on findings, legend and sign-off.
     std::string_view weekView, weeklyRest, regular, reduced, compensation, deadline, compensated, extendedDays,
         dataIntegrity, missingDays, noProblems, unknownMark, damagedMark, outsideDataMark, legend, legendColumns,
-        preparedFor, driverSignature, managerSignature, signatureDate, vehicleOverview, driversList, period2;
+        preparedFor, driverSignature, managerSignature, signatureDate, vehicleOverview, driversList, period2, workingTime;
     std::array<std::string_view, 5> problem;  // by ProblemKind
 };
 

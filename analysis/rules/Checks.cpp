@@ -6,6 +6,7 @@
 #include "rules/DutyChecks.h"
 #include "rules/Stretches.h"
 #include "rules/WeeklyRests.h"
+#include "rules/WorkingTime.h"
 
 namespace corvane::analysis {
 
@@ -24,7 +25,7 @@ void MarkUncertainFindings(const DriverTimeline& t, std::vector<Finding>& findin
 
 }  // namespace
 
-CheckResult CheckDriversHours(const DriverTimeline& timeline) {
+CheckResult CheckDriversHours(const DriverTimeline& timeline, bool workingTime) {
     CheckResult result;
     const std::vector<Period> inScope = InScopePeriods(timeline);
     result.weeks = WeeklyDriving(inScope);
@@ -32,7 +33,9 @@ CheckResult CheckDriversHours(const DriverTimeline& timeline) {
     const std::vector<Stretch> stretches = BuildStretches(inScope, timeline.conditions);
     CheckDuties(stretches, BuildStretches(inScope, timeline.conditions, true), result);
     CheckWeeklyRests(stretches, result.weeks, result.findings);
+    if (workingTime) result.workingTime = CheckWorkingTime(inScope, result.weeks);
     MarkUncertainFindings(timeline, result.findings);
+    MarkUncertainFindings(timeline, result.workingTime);
     std::stable_sort(result.findings.begin(), result.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.begin < b.begin; });
     return result;

@@ -18,6 +18,12 @@ enum class Rule {
     WeeklyRestLate,                // Art. 8(6) second subparagraph: later than six 24-hour periods
     WeeklyRestsInTwoWeeks,         // Art. 8(6) first subparagraph, counted per Art. 8(9)
     WeeklyRestCompensation,        // Art. 8(6b), 8(7): a reduction not compensated in time
+    // Directive 2002/15/EC
+    WorkingWeek,       // Art. 4(a): 60 hours in a week
+    WorkingAverage,    // Art. 4(a): 48 hours on average over four months
+    WorkWithoutBreak,  // Art. 5(1): more than six hours' work without a break
+    WorkBreaks,        // Art. 5(1): 30 minutes for 6 to 9 hours' work, 45 beyond
+    NightWork,         // Art. 7(1): 10 hours' work in 24 hours with night work
 };
 
 // Classes of Commission Regulation (EU) 2016/403 Annex I (SI, VSI, MSI) and
@@ -68,6 +74,7 @@ struct WeekTotal {
 
 struct CheckResult {
     std::vector<Finding> findings;  // ordered by begin
+    std::vector<Finding> workingTime;  // Directive 2002/15/EC, where asked for
     std::vector<Undecided> undecided;
     std::vector<WeekTotal> weeks;   // every week the timeline touches
 };

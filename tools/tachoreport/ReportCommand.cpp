@@ -18,12 +18,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tachoreport FILE... [--from DATE] [--to DATE] [--tz ZONE] [--lang en|de]\n"
-    "                   [--format text|csv|json|html] [-o OUT]\n"
+    "                   [--format text|csv|json|html] [--working-time] [-o OUT]\n"
     "  FILE      driver card file, VU download or container; a folder reads every file in it\n"
     "  --from, --to  first and last day shown (YYYY-MM-DD, local dates)\n"
     "  --tz      time zone of the report (tzdata name), default the system's\n"
     "  --lang    language of the report, default en\n"
     "  --format  default text\n"
+    "  --working-time  add the working time of Directive 2002/15/EC\n"
     "  -o        output file, default standard output\n";
 
 struct Options {
@@ -46,7 +47,9 @@ std::optional<ReportFormat> FormatOf(const std::string& name) {
 std::string Parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.size() > 1 && a[0] == '-') {
+        if (a == "--working-time") {
+            o.report.workingTime = true;
+        } else if (a.size() > 1 && a[0] == '-') {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
             if (a == "--from" || a == "--to") {

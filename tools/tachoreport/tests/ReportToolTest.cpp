@@ -352,6 +352,9 @@ TEST_F(ReportTool, SignOffSectionsAndLegend) {
     EXPECT_EQ(json["company"]["name"], "Spedition Beispiel GmbH");
     ASSERT_FALSE(json["drivers"][0]["weeks"].empty());
     EXPECT_TRUE(json["drivers"][0]["weeks"][0].contains("weeklyRests"));
+    EXPECT_FALSE(json["drivers"][0].contains("workingTime"));
+    const auto withWork = tachosynth::RunTool(kTool, {card.string(), "--tz", "UTC", "--working-time"});
+    EXPECT_NE(withWork.out.find("Working time (Directive 2002/15/EC):"), std::string::npos);
 
     tachosynth::VuSynthOptions o;
     o.days = 7;
