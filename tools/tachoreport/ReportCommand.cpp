@@ -8,6 +8,7 @@
 
 #include "crypt/Settings.h"
 #include "input/FileInput.h"
+#include "pdf/PdfWriter.h"
 #include "report/Writers.h"
 
 namespace tachoreport {
@@ -18,12 +19,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tachoreport FILE... [--from DATE] [--to DATE] [--tz ZONE] [--lang en|de]\n"
-    "                   [--format text|csv|json|html] [--working-time] [-o OUT]\n"
+    "                   [--format text|csv|json|html|pdf] [--working-time] [-o OUT]\n"
     "  FILE      driver card file, VU download or container; a folder reads every file in it\n"
     "  --from, --to  first and last day shown (YYYY-MM-DD, local dates)\n"
     "  --tz      time zone of the report (tzdata name), default the system's\n"
     "  --lang    language of the report, default en\n"
-    "  --format  default text\n"
+    "  --format  default text; pdf: A4 pages with the day charts\n"
     "  --working-time  add the working time of Directive 2002/15/EC\n"
     "  -o        output file, default standard output\n";
 
@@ -32,6 +33,7 @@ struct Options {
     ReportOptions report;
     std::string zone;
     ReportFormat format = ReportFormat::Text;
+    bool pdf = false;  // A4 pages instead of one of the text formats
     std::optional<std::string> out;
 };
 
@@ -62,9 +64,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
                 if (v != "en" && v != "de") return "--lang must be en or de";
                 o.report.language = v;
             } else if (a == "--format") {
+                o.pdf = v == "pdf";
                 const auto f = FormatOf(v);
-                if (!f) return "--format must be text, csv, json or html";
-                o.format = *f;
+                if (!f && !o.pdf) return "--format must be text, csv, json, html or pdf";
+                if (f) o.format = *f;
             } else if (a == "-o") {
                 o.out = v;
             } else {
@@ -146,12 +149,16 @@ int RunReport(const std::vector<std::string>& args) {
         }
         if (read == 0) return 2;
         const Report report = BuildReport(set.Finish(), zone, o.report);
+        auto write = [&](std::ostream& os) {
+            if (o.pdf) WritePdf(report, zone, os);
+            else WriteReport(o.format, report, zone, os);
+        };
         if (!o.out) {
-            WriteReport(o.format, report, zone, std::cout);
+            write(std::cout);
             return failed;
         }
         std::ofstream out(*o.out, std::ios::binary);
-        WriteReport(o.format, report, zone, out);
+        write(out);
         out.close();
         if (!out) {
             std::cerr << "tachoreport: cannot write " << *o.out << "\n";

@@ -1,4 +1,5 @@
 // tachoreport as a process on synthetic card files and VU downloads.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -385,6 +386,34 @@ TEST_F(ReportTool, LinkLoopsAreSkippedAndArgumentOrderDoesNotMatter) {
     ASSERT_EQ(forward.exitCode, 0) << forward.err;
     EXPECT_EQ(forward.out, backward.out);
     EXPECT_EQ(folder.out, tachosynth::RunTool(kTool, {vu.string(), card.string(), "--tz", "UTC", "--format", "csv"}).out);
+}
+
+// The PDF report read back by poppler: A4 pages, the days of the four weeks
+// on them, the sign-off at the end.
+TEST_F(ReportTool, PdfHasA4PagesWithTheDays) {
+    for (const char* tool : {"/usr/bin/pdfinfo", "/usr/bin/pdftotext"})
+        if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+    const auto pdf = dir_ / "report.pdf";
+    const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", CardFile()).string(), "--tz", "Europe/Berlin", "--format", "pdf",
+                                               "--from", "2024-03-11", "--to", "2024-04-07", "-o", pdf.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto info = tachosynth::RunTool("/usr/bin/pdfinfo", {pdf.string()});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+    const auto at = info.out.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    const int pages = std::stoi(info.out.substr(at + 6));
+    const auto text = tachosynth::RunTool("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\f'), pages);
+    EXPECT_EQ(pages, 2) << text.out;
+    const std::string firstPage = text.out.substr(0, text.out.find('\f'));
+    for (const char* s : {"Activity report: Müller, Jürgen", "2024-03-11", "Driving"}) EXPECT_NE(firstPage.find(s), std::string::npos) << s;
+    for (int day = 11; day <= 31; ++day) EXPECT_NE(text.out.find("2024-03-" + std::to_string(day)), std::string::npos) << day;
+    for (const char* s : {"2024-04-07", "Weeks", "Data integrity", "Legend", "Transport manager: signature and date"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s;
+    EXPECT_EQ(text.out.find("\n2024-04-08"), std::string::npos);  // no day after the range
+    if (const char* keep = std::getenv("TACHOREPORT_PDF")) fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
 }
 
 // The HTML report opened by a real browser: it must render without any
