@@ -82,6 +82,14 @@ struct DataProblem {
     bool Decisive() const { return kind != ProblemKind::ApplicationsDisagree && kind != ProblemKind::DrivingWithoutCard; }
 };
 
+// An input file and whether its signatures hold.
+enum class SignatureState { Valid, Invalid, Unsigned };
+struct FileCheck {
+    std::string file;
+    SignatureState state = SignatureState::Unsigned;
+    std::string detail;  // the part that failed, or why it is unsigned
+};
+
 struct DriverTimeline {
     std::string id;    // issuing nation and driver identification (card number without its indices)
     std::string name;  // "Surname, First names"

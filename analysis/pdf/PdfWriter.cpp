@@ -30,9 +30,20 @@ public:
     }
 
     void Write() {
+        Header();
+        if (const std::string warning = InvalidFilesWarning(report_.files, tx_); !warning.empty()) {
+            painter_.setPen(QColor("#c00"));
+            Line(Q(warning), 11, true);
+            painter_.setPen(Qt::black);
+        }
+        for (const FileCheck& f : report_.files) Line(Q(FileCheckText(f, tx_)), 7);
+        Gap();
         bool first = true;
         for (const DriverReport& d : report_.drivers) {
-            if (!first) NewPage();
+            if (!first) {
+                NewPage();
+                Header();
+            }
             first = false;
             Driver(d);
         }
@@ -99,7 +110,6 @@ private:
 
     void Driver(const DriverReport& d) {
         const DriverTimeline& t = d.timeline;
-        Header();
         Line(Q(tx_.title) + ": " + Q(t.name), 14, true);
         Line((t.cardSlot ? Q(tx_.slot) : Q(tx_.card) + " " + Q(t.cardNumber)) + "  ·  " + Q(tx_.zone) + " " + Q(report_.zone) +
              "  ·  " + Q(DateText(d.days.front().date)) + " – " + Q(DateText(d.days.back().date)));

@@ -30,7 +30,7 @@ table{border-collapse:collapse}td,th{padding:2px 6px;text-align:left;vertical-al
 th{background:#eee;font-weight:600}.num{text-align:right;font-variant-numeric:tabular-nums}
 .days td{border-bottom:1px solid #ddd}.bar{width:560px;height:40px;display:block}
 .legend span{display:inline-block;margin-right:14px}.sw{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
-.finding{color:#b00}.company{text-align:right;margin-bottom:8px}.sign td{width:50%;height:60px;vertical-align:bottom;border-top:1px solid #444;padding-top:4px}.sign{width:100%;margin-top:30px}.cls{font-weight:700}.small{color:#555;font-size:11px}
+.finding{color:#b00}.company{text-align:right;margin-bottom:8px}.warning{border:3px solid #c00;color:#c00;font-weight:700;padding:6px}.sign td{width:50%;height:60px;vertical-align:bottom;border-top:1px solid #444;padding-top:4px}.sign{width:100%;margin-top:30px}.cls{font-weight:700}.small{color:#555;font-size:11px}
 .driver{margin-top:28px}.axis{width:560px;height:12px;display:block}.icon{width:12px;height:12px;vertical-align:-2px}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
 @page{size:A4 landscape;margin:10mm}
 @media print{body{margin:0;font-size:10px}.bar{width:150mm;height:11mm}tr{page-break-inside:avoid}}
@@ -59,6 +59,14 @@ public:
              << "\"><head><meta charset=\"utf-8\"><title>" << tx_.title << "</title><style>" << kCss
              << "</style></head><body>\n";
         Header();
+        if (const std::string warning = InvalidFilesWarning(report_.files, tx_); !warning.empty())
+            out_ << "<p class=\"warning\">" << Escape(warning) << "</p>\n";
+        if (!report_.files.empty()) {
+            out_ << "<details open class=\"small\"><summary>" << tx_.files << "</summary><ul>";
+            for (const FileCheck& f : report_.files)
+                out_ << "<li" << (f.state == SignatureState::Invalid ? " class=\"finding\"" : "") << ">" << Escape(FileCheckText(f, tx_)) << "</li>";
+            out_ << "</ul></details>\n";
+        }
         if (report_.drivers.empty()) out_ << "<h1>" << tx_.title << "</h1><p>" << tx_.none << "</p>\n";
         Overview();
         for (const DriverReport& d : report_.drivers) Driver(d);

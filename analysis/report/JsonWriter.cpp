@@ -92,8 +92,12 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
 }  // namespace
 
 void WriteJson(const Report& report, const LocalZone& zone, std::ostream& out) {
+    constexpr std::string_view kStates[] = {"valid", "invalid", "unsigned"};
+    Json files = Json::array();
+    for (const FileCheck& f : report.files)
+        files.push_back({{"file", f.file}, {"signature", kStates[static_cast<int>(f.state)]}, {"detail", f.detail}});
     Json j{{"zone", report.zone}, {"company", {{"name", report.companyName}, {"address", report.companyAddress}}},
-           {"drivers", Json::array()}};
+           {"files", std::move(files)}, {"drivers", Json::array()}};
     for (const DriverReport& d : report.drivers) j["drivers"].push_back(DriverJson(d, zone, report.language, report.workingTime));
     out << j.dump(2) << "\n";
 }

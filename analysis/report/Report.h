@@ -32,6 +32,7 @@ struct Report {
     std::vector<DriverReport> drivers;
     std::string companyName, companyAddress;
     bool workingTime = false;
+    std::vector<FileCheck> files;  // every input file with its signature state
 };
 
 Report BuildReport(std::vector<DriverTimeline> timelines, const LocalZone& zone, const ReportOptions& options);

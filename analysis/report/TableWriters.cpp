@@ -36,6 +36,12 @@ void WriteText(const Report& report, const LocalZone& zone, std::ostream& out) {
     if (!report.companyName.empty()) out << report.companyName << "\n";
     if (!report.companyAddress.empty()) out << report.companyAddress << "\n";
     if (!report.companyName.empty() || !report.companyAddress.empty()) out << "\n";
+    if (const std::string warning = InvalidFilesWarning(report.files, tx); !warning.empty()) out << warning << "\n\n";
+    if (!report.files.empty()) {
+        out << tx.files << ":\n";
+        for (const FileCheck& f : report.files) out << "  " << FileCheckText(f, tx) << "\n";
+        out << "\n";
+    }
     // A VU download's vehicles and the drivers it names come first.
     if (std::any_of(report.drivers.begin(), report.drivers.end(), [](const DriverReport& d) { return d.timeline.cardSlot; })) {
         out << tx.vehicleOverview << ":\n";

@@ -26,6 +26,8 @@ const Texts kEnglish{
     "Columns: activity times per day in hours:minutes; km: distance; a finding gives the rule, its period, the measured value against the limit and its class.",
     "Prepared for", "Driver: signature and date", "Transport manager: signature and date", "Date",
     "Vehicle overview", "Drivers", "Period", "Working time (Directive 2002/15/EC)",
+    "WARNING: this report rests on data whose signature is invalid; it may have been altered",
+    {"signature valid", "SIGNATURE INVALID", "unsigned"},
     {"Activity change times run backwards", "Two daily records of this date", "Day longer than 24 hours",
      "The card's two applications differ: the second-generation record is used", "Driving without a card in the driver slot"}};
 
@@ -45,6 +47,8 @@ const Texts kGerman{
     "Spalten: Tätigkeitszeiten je Tag in Stunden:Minuten; km: Strecke; ein Verstoß nennt Regel, Zeitraum, gemessenen Wert gegen die Grenze und Klasse.",
     "Erstellt für", "Fahrer: Unterschrift und Datum", "Verkehrsleiter: Unterschrift und Datum", "Datum",
     "Fahrzeugübersicht", "Fahrer", "Zeitraum", "Arbeitszeit (Richtlinie 2002/15/EG)",
+    "WARNUNG: dieser Bericht beruht auf Daten mit ungültiger Signatur; sie können verändert worden sein",
+    {"Signatur gültig", "SIGNATUR UNGÜLTIG", "nicht signiert"},
     {"Zeiten der Tätigkeitswechsel laufen rückwärts", "Zwei Tagesdatensätze mit diesem Datum", "Tag länger als 24 Stunden",
      "Die beiden Anwendungen der Karte weichen ab: der Datensatz der zweiten Generation gilt",
      "Lenken ohne Karte im Fahrerschacht"}};
@@ -134,6 +138,17 @@ std::vector<std::string> WeekCells(const WeekTotal& w, const LocalZone& zone, co
 std::string ProblemText(const DataProblem& p, const LocalZone& zone, const Texts& tx) {
     return DateTimeText(zone.ToLocal(p.begin)) + " - " + DateTimeText(zone.ToLocal(p.end)) + "  " +
            std::string(tx.problem[static_cast<std::size_t>(p.kind)]) + "  (" + p.source + ")";
+}
+
+std::string FileCheckText(const FileCheck& f, const Texts& tx) {
+    return f.file + ": " + std::string(tx.signature[static_cast<std::size_t>(f.state)]) + (f.detail.empty() ? "" : " (" + f.detail + ")");
+}
+
+std::string InvalidFilesWarning(const std::vector<FileCheck>& files, const Texts& tx) {
+    std::string names;
+    for (const FileCheck& f : files)
+        if (f.state == SignatureState::Invalid) names += (names.empty() ? "" : ", ") + f.file;
+    return names.empty() ? "" : std::string(tx.invalidWarning) + ": " + names;
 }
 
 std::string FindingValue(Rule rule, Time value) {

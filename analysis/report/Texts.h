@@ -19,7 +19,8 @@ struct Texts {
     // Week view, data integrity, marks on findings, legend and sign-off.
     std::string_view weekView, weeklyRest, regular, reduced, compensation, deadline, compensated, extendedDays,
         dataIntegrity, missingDays, noProblems, unknownMark, damagedMark, outsideDataMark, legend, legendColumns,
-        preparedFor, driverSignature, managerSignature, signatureDate, vehicleOverview, driversList, period2, workingTime;
+        preparedFor, driverSignature, managerSignature, signatureDate, vehicleOverview, driversList, period2, workingTime, invalidWarning;
+    std::array<std::string_view, 3> signature;  // by SignatureState
     std::array<std::string_view, 5> problem;  // by ProblemKind
 };
 
@@ -41,6 +42,10 @@ std::vector<std::string> WeekHeadings(const Texts& tx);
 std::vector<std::string> WeekCells(const WeekTotal& w, const LocalZone& zone, const Texts& tx);
 // One line per data problem: its period and what it is.
 std::string ProblemText(const DataProblem& p, const LocalZone& zone, const Texts& tx);
+// "file: signature valid" and the like.
+std::string FileCheckText(const FileCheck& f, const Texts& tx);
+// The warning a report on a file with an invalid signature opens with; empty when none is invalid.
+std::string InvalidFilesWarning(const std::vector<FileCheck>& files, const Texts& tx);
 // A finding's measured value or limit: a duration, or a count for the reduced-rest rule.
 std::string FindingValue(Rule rule, Time value);
 

@@ -18,8 +18,13 @@ public:
     // Every driver, ordered by name then id, each normalised (see Normalise).
     std::vector<DriverTimeline> Finish();
 
+    // The files read, with their signature state, in the order read.
+    void AddFile(FileCheck check) { files_.push_back(std::move(check)); }
+    const std::vector<FileCheck>& Files() const { return files_; }
+
 private:
     std::map<std::string, DriverTimeline> drivers_;
+    std::vector<FileCheck> files_;
 };
 
 // Sorts and de-duplicates everything the sources gave. Recorded activities

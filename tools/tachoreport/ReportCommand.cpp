@@ -148,7 +148,8 @@ int RunReport(const std::vector<std::string>& args) {
             }
         }
         if (read == 0) return 2;
-        const Report report = BuildReport(set.Finish(), zone, o.report);
+        Report report = BuildReport(set.Finish(), zone, o.report);
+        report.files = set.Files();
         auto write = [&](std::ostream& os) {
             if (o.pdf) WritePdf(report, zone, os);
             else WriteReport(o.format, report, zone, os);

@@ -12,7 +12,9 @@
 
 #include "CardSynth.h"
 #include "CardSynthG2.h"
+#include "TestRegistry.h"
 #include "ToolRun.h"
+#include "crypt/modCrypt.h"
 #include "Vu2Synth.h"
 #include "VuSynth.h"
 #include "card/Card.h"
@@ -335,10 +337,11 @@ TEST_F(ReportTool, HelpAndErrors) {
 // data-integrity section, the legend of the classes and the signature lines;
 // a VU report opens with the vehicle and its drivers.
 TEST_F(ReportTool, SignOffSectionsAndLegend) {
-    const auto settings = dir_ / "registry.reg";
-    std::ofstream(settings) << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software\\Veyra\\Tachograph]\n"
-                            << "\"CompanyName\"=\"Spedition Beispiel GmbH\"\n\"CompanyAddress\"=\"Hafenstr. 1, 28195 Bremen\"\n";
-    ::setenv("CORVANE_REGISTRY", settings.c_str(), 1);
+    const tachosynth::ScopedTestRegistry registry;
+    auto store = registry.Store();
+    ASSERT_EQ(store.SetString(VYTachoData::modCrypt::kSettingsKey, "CompanyName", "Spedition Beispiel GmbH"), corvane::platform::RegWrite::Ok);
+    ASSERT_EQ(store.SetString(VYTachoData::modCrypt::kSettingsKey, "CompanyAddress", "Hafenstr. 1, 28195 Bremen"),
+              corvane::platform::RegWrite::Ok);
     const auto card = Write("card.ddd", CardFile());
     for (const std::string format : {"text", "html"}) {
         SCOPED_TRACE(format);
@@ -362,8 +365,35 @@ TEST_F(ReportTool, SignOffSectionsAndLegend) {
     const auto vu = Write("vu.ddd", tachosynth::VuSynth(tachosynth::TestPki::Builtin(), o).Download(false));
     const auto r = tachosynth::RunTool(kTool, {vu.string(), "--tz", "UTC"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.find("Vehicle overview:"), r.out.find("Hafenstr. 1, 28195 Bremen\n\n") + 27) << r.out.substr(0, 400);
+    // Header, the files with their signature state, then the vehicle and its drivers.
+    EXPECT_EQ(r.out.rfind("Spedition Beispiel GmbH\nHafenstr. 1, 28195 Bremen\n\nFiles:\n  " + vu.string() + ": signature valid\n\n"
+                          "Vehicle overview:\n", 0), 0u) << r.out.substr(0, 400);
     EXPECT_LT(r.out.find("Drivers:"), r.out.find("Driver: "));
+}
+
+// A report on a file whose signature fails says so before anything else;
+// the data is still shown.
+TEST_F(ReportTool, AnInvalidSignatureOpensTheReport) {
+    const tachosynth::ScopedTestRegistry registry;
+    Bytes file = CardFile();
+    const auto good = Write("good.ddd", file);
+    // One letter of the holder's name in the signed identification.
+    const std::string name = "ller";
+    const auto at = std::search(file.begin(), file.end(), name.begin(), name.end());
+    ASSERT_NE(at, file.end());
+    *at = 'X';
+    const auto bad = Write("bad.ddd", file);
+    const auto r = tachosynth::RunTool(kTool, {bad.string(), "--tz", "UTC"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("WARNING: this report rests on data whose signature is invalid; it may have been altered: " + bad.string(), 0), 0u)
+        << r.out.substr(0, 300);
+    EXPECT_NE(r.out.find(bad.string() + ": SIGNATURE INVALID (Identification)"), std::string::npos);
+    const auto j = nlohmann::json::parse(tachosynth::RunTool(kTool, {good.string(), bad.string(), "--tz", "UTC", "--format", "json"}).out);
+    ASSERT_EQ(j["files"].size(), 2u);
+    EXPECT_EQ(j["files"][0]["signature"], "invalid");  // in name order: bad.ddd first
+    EXPECT_EQ(j["files"][1]["signature"], "valid");
+    const auto html = tachosynth::RunTool(kTool, {bad.string(), "--tz", "UTC", "--format", "html"});
+    EXPECT_LT(html.out.find("class=\"warning\""), html.out.find("<section"));
 }
 
 // Hostile folders: a link to itself is skipped with a warning, the rest is
