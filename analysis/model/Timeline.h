@@ -73,8 +73,9 @@ struct Distance {
 // Recorded data that contradicts itself: the day it concerns cannot be read
 // as recorded, so limits that depend on it are undecided. ApplicationsDisagree
 // only says which record was used; DrivingWithoutCard is the vehicle moving
-// with the driver slot empty.
-enum class ProblemKind { TimeBackwards, DuplicateDay, DayTooLong, ApplicationsDisagree, DrivingWithoutCard };
+// with the driver slot empty; FilesDisagree: two files record different
+// activities for the same time (the one recorded first in time is used).
+enum class ProblemKind { TimeBackwards, DuplicateDay, DayTooLong, ApplicationsDisagree, DrivingWithoutCard, FilesDisagree };
 struct DataProblem {
     Time begin = 0, end = 0;
     ProblemKind kind = ProblemKind::TimeBackwards;

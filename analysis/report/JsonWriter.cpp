@@ -69,7 +69,7 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
         weeks.push_back(std::move(e));
     }
     constexpr std::string_view kProblemKeys[] = {"timeBackwards", "duplicateDay", "dayTooLong", "applicationsDisagree",
-                                                 "drivingWithoutCard"};
+                                                 "drivingWithoutCard", "filesDisagree"};
     Json& problems = j["dataProblems"] = Json::array();
     for (const DataProblem& p : t.problems)
         problems.push_back({{"kind", kProblemKeys[static_cast<int>(p.kind)]}, {"begin", Local(zone, p.begin)},

@@ -29,7 +29,8 @@ const Texts kEnglish{
     "WARNING: this report rests on data whose signature is invalid; it may have been altered",
     {"signature valid", "SIGNATURE INVALID", "unsigned"},
     {"Activity change times run backwards", "Two daily records of this date", "Day longer than 24 hours",
-     "The card's two applications differ: the second-generation record is used", "Driving without a card in the driver slot"}};
+     "The card's two applications differ: the second-generation record is used", "Driving without a card in the driver slot",
+     "Files of this driver record different activities for this time"}};
 
 const Texts kGerman{
     {"Ruhe", "Bereitschaft", "Arbeit", "Lenken", "Unbekannt"},
@@ -51,7 +52,7 @@ const Texts kGerman{
     {"Signatur gültig", "SIGNATUR UNGÜLTIG", "nicht signiert"},
     {"Zeiten der Tätigkeitswechsel laufen rückwärts", "Zwei Tagesdatensätze mit diesem Datum", "Tag länger als 24 Stunden",
      "Die beiden Anwendungen der Karte weichen ab: der Datensatz der zweiten Generation gilt",
-     "Lenken ohne Karte im Fahrerschacht"}};
+     "Lenken ohne Karte im Fahrerschacht", "Dateien dieses Fahrers zeichnen für diese Zeit verschiedene Tätigkeiten auf"}};
 
 struct RuleText {
     std::string_view article, english, german;

@@ -21,7 +21,7 @@ struct Texts {
         dataIntegrity, missingDays, noProblems, unknownMark, damagedMark, outsideDataMark, legend, legendColumns,
         preparedFor, driverSignature, managerSignature, signatureDate, vehicleOverview, driversList, period2, workingTime, invalidWarning;
     std::array<std::string_view, 3> signature;  // by SignatureState
-    std::array<std::string_view, 5> problem;  // by ProblemKind
+    std::array<std::string_view, 6> problem;  // by ProblemKind
 };
 
 // German for "de" in any case, else English.

@@ -141,6 +141,7 @@ int RunReport(const std::vector<std::string>& args) {
         for (const auto& file : Expand(o.files, failed)) {
             try {
                 ReadDownloadFile(file, set);
+                set.Compact();
                 ++read;
             } catch (const InputError& e) {
                 std::cerr << "tachoreport: " << e.what() << "\n";
