@@ -423,6 +423,7 @@ TEST_F(ReportTool, LinkLoopsAreSkippedAndArgumentOrderDoesNotMatter) {
 TEST_F(ReportTool, PdfHasA4PagesWithTheDays) {
     for (const char* tool : {"/usr/bin/pdfinfo", "/usr/bin/pdftotext"})
         if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+    const tachosynth::ScopedTestRegistry registry;  // the synthetic card's signatures hold
     const auto pdf = dir_ / "report.pdf";
     const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", CardFile()).string(), "--tz", "Europe/Berlin", "--format", "pdf",
                                                "--from", "2024-03-11", "--to", "2024-04-07", "-o", pdf.string()});
@@ -438,7 +439,8 @@ TEST_F(ReportTool, PdfHasA4PagesWithTheDays) {
     EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\f'), pages);
     EXPECT_EQ(pages, 2) << text.out;
     const std::string firstPage = text.out.substr(0, text.out.find('\f'));
-    for (const char* s : {"Activity report: Müller, Jürgen", "2024-03-11", "Driving"}) EXPECT_NE(firstPage.find(s), std::string::npos) << s;
+    for (const char* s : {"card.ddd: signature valid", "Activity report: Müller, Jürgen", "2024-03-11", "Driving"})
+        EXPECT_NE(firstPage.find(s), std::string::npos) << s;
     for (int day = 11; day <= 31; ++day) EXPECT_NE(text.out.find("2024-03-" + std::to_string(day)), std::string::npos) << day;
     for (const char* s : {"2024-04-07", "Weeks", "Data integrity", "Legend", "Transport manager: signature and date"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s;
@@ -451,6 +453,7 @@ TEST_F(ReportTool, PdfHasA4PagesWithTheDays) {
 TEST_F(ReportTool, HtmlRendersInHeadlessChromium) {
     const fs::path chromium = "/usr/bin/chromium";
     if (!fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
+    const tachosynth::ScopedTestRegistry registry;
     const auto html = dir_ / "report.html";
     const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", CardFile()).string(), "--tz", "Europe/Berlin", "--format",
                                                "html", "--from", "2024-03-11", "--to", "2024-04-07", "-o", html.string()});
