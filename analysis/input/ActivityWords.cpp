@@ -14,22 +14,38 @@ ActivityWord ActivityWord::Decode(std::uint16_t word) {
     return w;
 }
 
-void AppendDayPeriods(Time midnight, std::span<const std::uint16_t> words, std::vector<Period>& out,
-                      bool cardOutIsUnknown) {
+void AppendDayPeriods(const DayWords& day, std::vector<Period>& out, std::vector<DataProblem>& problems,
+                      const std::string& source, bool cardOutIsUnknown) {
+    constexpr int kMinutesPerDay = 1440;
+    bool backwards = false, tooLong = false;
+    const auto& words = day.words;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const ActivityWord w = ActivityWord::Decode(words[i]);
-        const int from = std::min(w.minute, 1440);
-        const int to = i + 1 < words.size() ? std::min(ActivityWord::Decode(words[i + 1]).minute, 1440) : 1440;
+        if (w.minute >= kMinutesPerDay) {
+            tooLong = true;
+            continue;
+        }
+        const Time from = day.midnight + w.minute * kMinute;
+        Time to = day.lastEnd;
+        if (i + 1 < words.size()) {
+            const int next = ActivityWord::Decode(words[i + 1]).minute;
+            to = day.midnight + std::min(next, kMinutesPerDay) * kMinute;
+            if (next < w.minute) backwards = true;
+        }
         if (to <= from) continue;
-        Period p{midnight + from * kMinute, midnight + to * kMinute, w.activity, false, false, {}};
+        Period p{from, to, w.activity, false, false, {}};
         if (!w.cardOut) {
             p.crew = w.drivingStatus;
+            p.coDriver = w.slot == 1;
         } else if (cardOutIsUnknown) {
             p.manual = w.drivingStatus;
             if (!p.manual) p.activity = Activity::Unknown;
         }
         out.push_back(std::move(p));
     }
+    auto report = [&](ProblemKind kind) { problems.push_back({day.midnight, day.midnight + kDay, kind, source}); };
+    if (backwards) report(ProblemKind::TimeBackwards);
+    if (tooLong) report(ProblemKind::DayTooLong);
 }
 
 }  // namespace corvane::analysis

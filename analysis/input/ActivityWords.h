@@ -4,6 +4,7 @@
 // status (bit 13), activity (bits 12-11), minute of the day (bits 10-0).
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/Timeline.h"
@@ -20,11 +21,19 @@ struct ActivityWord {
     static ActivityWord Decode(std::uint16_t word);
 };
 
-// The periods of one day: each change lasts until the next one (or the end
-// of the day). On a card, a card-out change that was not entered by hand is
-// Unknown; a VU records the slot's activity with or without a card
-// (cardOutIsUnknown false). Changes running backwards or beyond the day are cut to nothing.
-void AppendDayPeriods(Time midnight, std::span<const std::uint16_t> words, std::vector<Period>& out,
-                      bool cardOutIsUnknown = true);
+// The periods of one day recorded from `midnight`: each change lasts until
+// the next one; the last until `lastEnd` (the day's end, the download time,
+// or the next record for a manual entry; equal to its start where nothing
+// after it is known). On a card, a card-out change that was not entered by
+// hand is Unknown; a VU records the slot's activity with or without a card
+// (cardOutIsUnknown false). Changes running backwards or past 24:00 are left
+// out and reported as a problem of the day.
+struct DayWords {
+    Time midnight = 0;
+    std::span<const std::uint16_t> words;
+    Time lastEnd = 0;
+};
+void AppendDayPeriods(const DayWords& day, std::vector<Period>& out, std::vector<DataProblem>& problems,
+                      const std::string& source, bool cardOutIsUnknown = true);
 
 }  // namespace corvane::analysis

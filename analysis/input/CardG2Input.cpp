@@ -45,21 +45,23 @@ void ReadIncidents(const CardG2EF* ef, std::string_view kind, bool fault, Driver
 
 }  // namespace
 
-bool ReadCardG2(const Gen2::TachographG2& app, const std::string& source, TimelineSet& set) {
+DriverTimeline* ReadCardG2(const Gen2::TachographG2& app, const std::string& source, TimelineSet& set,
+                           std::vector<CardDay>& days, std::vector<VehicleUse>& uses) {
     const CardG2EF* idEf = app.EF(Fid::Identification);
-    if (!idEf || !idEf->head) return false;
+    if (!idEf || !idEf->head) return nullptr;
     const records::Record& id = *idEf->head;
     std::string holder;
     if (id.TypeName() == "DriverCardIdentification") holder = "driverCardHolderIdentification";
     else if (id.TypeName() == "WorkshopCardIdentification") holder = "workshopCardHolderIdentification";
-    else return false;
+    else return nullptr;
 
     const std::string number = id["cardIdentification.cardNumber"].ToString();
     DriverTimeline& t = set.Driver(DriverKey(static_cast<int>(id["cardIdentification.cardIssuingMemberState"].Value()), number),
                                    HolderNameText(id[holder + ".cardHolderName.holderSurname"].ToString(),
                                                   id[holder + ".cardHolderName.holderFirstNames"].ToString()),
                                    number);
-    AddCardDays(app.CardDriverActivity().get(), ReadVehicles(app.EF(Fid::VehiclesUsed)), source, t);
+    days = MergeApplications(days, ReadCardDays(app.CardDriverActivity().get()), source, t.problems);
+    for (VehicleUse& v : ReadVehicles(app.EF(Fid::VehiclesUsed))) uses.push_back(std::move(v));
     if (const CardG2EF* places = app.EF(Fid::Places))
         for (const records::Record& r : places->items) {
             const Time time = TimeOf(r["entryTime"]);
@@ -74,7 +76,7 @@ bool ReadCardG2(const Gen2::TachographG2& app, const std::string& source, Timeli
                 t.conditions.push_back({TimeOf(r["entryTime"]), type});
     ReadIncidents(app.EF(Fid::EventsData), "event", false, t);
     ReadIncidents(app.EF(Fid::FaultsData), "fault", true, t);
-    return true;
+    return &t;
 }
 
 }  // namespace corvane::analysis

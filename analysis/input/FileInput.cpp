@@ -7,6 +7,7 @@
 #include "container/Container.h"
 #include "filekind/FileKind.h"
 #include "input/CardInput.h"
+#include "input/Signatures.h"
 #include "input/VuG2Input.h"
 #include "input/VuInput.h"
 #include "values/TachoError.h"
@@ -39,6 +40,7 @@ void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
         } catch (const TachoError& e) {
             throw InputError(ErrorText(source, e));
         }
+        set.AddFile(CheckSignatures(*vu, source));
         ReadVuG2(*vu, source, set);
         return;
     }
@@ -49,9 +51,9 @@ void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
         } catch (const TachoError& e) {
             if (!OnlyFieldErrors(e, container.Vu().get())) throw InputError(ErrorText(source, e));
         }
-        if (container.Card()) ReadCard(*container.Card(), source, set);
-        if (container.Vu()) ReadVu(*container.Vu(), source, set);
-        if (container.Vu2()) ReadVuG2(*container.Vu2(), source, set);
+        if (container.Card()) set.AddFile(CheckSignatures(*container.Card(), source)), ReadCard(*container.Card(), source, set);
+        if (container.Vu()) set.AddFile(CheckSignatures(*container.Vu(), source)), ReadVu(*container.Vu(), source, set);
+        if (container.Vu2()) set.AddFile(CheckSignatures(*container.Vu2(), source)), ReadVuG2(*container.Vu2(), source, set);
         return;
     }
     Vu vu;
@@ -60,6 +62,7 @@ void ReadDownload(ByteView data, const std::string& source, TimelineSet& set) {
     } catch (const TachoError& e) {
         if (!OnlyFieldErrors(e, &vu)) throw InputError(ErrorText(source, e));
     }
+    set.AddFile(CheckSignatures(vu, source));
     ReadVu(vu, source, set);
 }
 

@@ -33,7 +33,8 @@ std::int32_t Number(const records::Field& f) { return f.Present() ? static_cast<
 
 VuDay DayOf(const VuBlock& block) {
     VuDay d;
-    ForEach(block, kDateOfDayDownloaded, [&](const Record& r) { d.midnight = r["dateOfDayDownloaded"].Value(); });
+    // Written as the day's last second (23:59:59): the day is its calendar day.
+    ForEach(block, kDateOfDayDownloaded, [&](const Record& r) { d.midnight = UtcDayStart(r["dateOfDayDownloaded"].Value()); });
     ForEach(block, kOdometerValueMidnight, [&](const Record& r) { d.odometerMidnight = Number(r["odometerValueMidnight"]); });
     ForEach(block, kVuCardIWRecord, [&](const Record& r) {
         d.sessions.push_back({CardOf(r, "fullCardNumberAndGeneration",
@@ -79,12 +80,14 @@ void ReadIncidents(const VuBlock& block, std::uint8_t recordType, const std::str
 
 void ReadVuG2(const VuDownload& vu, const std::string& source, TimelineSet& set) {
     std::string vehicle;
+    Time downloaded = 0;
     if (const VuBlock* overview = vu.Overview()) {
         // Version 1 records the number alone, version 2 with its nation; both name it alike.
         for (const std::uint8_t type : {kVehicleRegistrationNumber, kVehicleRegistrationIdentification})
             ForEach(*overview, type, [&](const Record& r) { vehicle = r["vehicleRegistrationNumber"].ToString(); });
+        ForEach(*overview, kCurrentDateTime, [&](const Record& r) { downloaded = r["currentDateTime"].Value(); });
     }
-    VuDayReader reader(vehicle, source, set);
+    VuDayReader reader(vehicle, source, set, downloaded);
     for (const VuBlock& block : vu.Blocks())
         if ((block.Trep() & 0x0F) == kActivitiesBlock) reader.Add(DayOf(block));
     for (const VuBlock& block : vu.Blocks())

@@ -17,7 +17,7 @@ VuCard CardOf(const FullCardNumber& card, std::string name = {}) {
 
 VuDay DayOf(const VYTachoData::Activity& day) {
     VuDay d;
-    d.midnight = SecondsOf(*day.TimeReal());
+    d.midnight = UtcDayStart(SecondsOf(*day.TimeReal()));
     d.odometerMidnight = day.OdometerValueMidnight();
     for (const auto& r : *day.VuCardIWData())
         d.sessions.push_back({CardOf(*r->FullCardNumber(), HolderNameText(*r->CardHolderName())), r->CardSlotNumber(),
@@ -47,7 +47,7 @@ std::vector<VuCard> SlotCards(const Record& r) {
 void ReadVu(const Vu& vu, const std::string& source, TimelineSet& set) {
     const std::string vehicle =
         vu.Overview() ? vu.Overview()->VehicleRegistrationIdentification()->VehicleRegistrationNumber()->ToString() : "";
-    VuDayReader reader(vehicle, source, set);
+    VuDayReader reader(vehicle, source, set, vu.Overview() ? SecondsOf(*vu.Overview()->CurrentDateTime()) : 0);
     if (vu.Activities())
         for (const auto& day : *vu.Activities()) reader.Add(DayOf(*day));
     if (const auto ef = vu.EventsAndFaults()) {

@@ -13,6 +13,8 @@ using Time = std::int64_t;
 constexpr Time kMinute = 60;
 constexpr Time kHour = 3600;
 constexpr Time kDay = 86400;
+// 00:00 UTC of the day holding t.
+constexpr Time UtcDayStart(Time t) { return t - ((t % kDay) + kDay) % kDay; }
 
 // The four recorded activities in the order of their 2-bit code, then the
 // time the data does not tell: card not inserted and nothing entered by hand.
@@ -25,6 +27,7 @@ struct Period {
     bool crew = false;    // more than one driver on board
     bool manual = false;  // entered by hand while the card was out
     std::string vehicle;  // registration, where known
+    bool coDriver = false;  // recorded in the co-driver slot
     Time Length() const { return end - begin; }
 };
 
@@ -67,6 +70,27 @@ struct Distance {
     bool fromCard = false;
 };
 
+// Recorded data that contradicts itself: the day it concerns cannot be read
+// as recorded, so limits that depend on it are undecided. ApplicationsDisagree
+// only says which record was used; DrivingWithoutCard is the vehicle moving
+// with the driver slot empty; FilesDisagree: two files record different
+// activities for the same time (the one recorded first in time is used).
+enum class ProblemKind { TimeBackwards, DuplicateDay, DayTooLong, ApplicationsDisagree, DrivingWithoutCard, FilesDisagree };
+struct DataProblem {
+    Time begin = 0, end = 0;
+    ProblemKind kind = ProblemKind::TimeBackwards;
+    std::string source;
+    bool Decisive() const { return kind != ProblemKind::ApplicationsDisagree && kind != ProblemKind::DrivingWithoutCard; }
+};
+
+// An input file and whether its signatures hold.
+enum class SignatureState { Valid, Invalid, Unsigned };
+struct FileCheck {
+    std::string file;
+    SignatureState state = SignatureState::Unsigned;
+    std::string detail;  // the part that failed, or why it is unsigned
+};
+
 struct DriverTimeline {
     std::string id;    // issuing nation and driver identification (card number without its indices)
     std::string name;  // "Surname, First names"
@@ -77,6 +101,7 @@ struct DriverTimeline {
     std::vector<Incident> incidents;
     std::vector<VehicleUse> vehicles;
     std::vector<Distance> distances;
+    std::vector<DataProblem> problems;
     std::vector<std::string> sources;  // the files the data came from
     // A card slot of a vehicle unit rather than a driver: whatever was
     // recorded in the slot, by whichever card or none. Not checked against

@@ -3,29 +3,13 @@
 // a tachograph printout uses (driving highest, rest lowest).
 #include <algorithm>
 
+#include "report/ChartStyle.h"
 #include "report/Texts.h"
 #include "report/Writers.h"
 
 namespace corvane::analysis {
 namespace {
 
-constexpr int kBarWidth = 1440;  // one unit per minute
-constexpr int kBarHeight = 40;
-
-struct Style {
-    const char* colour;
-    const char* symbol;  // SVG path of the printout symbol in a 12 x 12 box
-    int top;             // level on the bar
-};
-// By Activity: rest (bed), availability (box with diagonal), work (crossed
-// hammers), driving (steering wheel), unknown (question mark).
-constexpr Style kStyles[] = {
-    {"#3a9b3a", "M1 4v7M1 9h10v2M3 8V6h3v2M7 8V6h4v2", 30},
-    {"#2f6db5", "M1.5 1.5h9v9h-9zM1.5 10.5l9-9", 22},
-    {"#f0a020", "M2 10L10 2M10 10L2 2M1 1l2 -0.5 1 1.5M11 1l-2 -0.5 -1 1.5", 14},
-    {"#d23c2c", "M6 1a5 5 0 1 0 0.01 0zM6 4.5a1.5 1.5 0 1 0 0.01 0zM1 6h3.5M7.5 6H11M6 7.5V11", 4},
-    {"#b8b8b8", "M3.5 4a2.5 2.5 0 1 1 3.5 2.3c-1 0.5-1 1-1 2.2M6 10v1.5", 34},
-};
 // Findings longer than this are marked where their limit was passed, not drawn along.
 constexpr Time kOutlined = 30 * kHour;
 
@@ -46,7 +30,7 @@ table{border-collapse:collapse}td,th{padding:2px 6px;text-align:left;vertical-al
 th{background:#eee;font-weight:600}.num{text-align:right;font-variant-numeric:tabular-nums}
 .days td{border-bottom:1px solid #ddd}.bar{width:560px;height:40px;display:block}
 .legend span{display:inline-block;margin-right:14px}.sw{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
-.finding{color:#b00}.cls{font-weight:700}.small{color:#555;font-size:11px}
+.finding{color:#b00}.company{text-align:right;margin-bottom:8px}.warning{border:3px solid #c00;color:#c00;font-weight:700;padding:6px}.sign td{width:50%;height:60px;vertical-align:bottom;border-top:1px solid #444;padding-top:4px}.sign{width:100%;margin-top:30px}.cls{font-weight:700}.small{color:#555;font-size:11px}
 .driver{margin-top:28px}.axis{width:560px;height:12px;display:block}.icon{width:12px;height:12px;vertical-align:-2px}.driver{page-break-before:always}.driver:first-of-type{page-break-before:auto}
 @page{size:A4 landscape;margin:10mm}
 @media print{body{margin:0;font-size:10px}.bar{width:150mm;height:11mm}tr{page-break-inside:avoid}}
@@ -74,13 +58,82 @@ public:
         out_ << "<!DOCTYPE html>\n<html lang=\"" << (report_.language == "de" ? "de" : "en")
              << "\"><head><meta charset=\"utf-8\"><title>" << tx_.title << "</title><style>" << kCss
              << "</style></head><body>\n";
+        Header();
+        if (const std::string warning = InvalidFilesWarning(report_.files, tx_); !warning.empty())
+            out_ << "<p class=\"warning\">" << Escape(warning) << "</p>\n";
+        if (!report_.files.empty()) {
+            out_ << "<details open class=\"small\"><summary>" << tx_.files << "</summary><ul>";
+            for (const FileCheck& f : report_.files)
+                out_ << "<li" << (f.state == SignatureState::Invalid ? " class=\"finding\"" : "") << ">" << Escape(FileCheckText(f, tx_)) << "</li>";
+            out_ << "</ul></details>\n";
+        }
         if (report_.drivers.empty()) out_ << "<h1>" << tx_.title << "</h1><p>" << tx_.none << "</p>\n";
+        Overview();
         for (const DriverReport& d : report_.drivers) Driver(d);
+        Legend();
         out_ << "</body></html>\n";
     }
 
 private:
     std::string Local(Time utc) const { return DateTimeText(zone_.ToLocal(utc)); }
+
+    // The company the report is filed for.
+    void Header() {
+        if (report_.companyName.empty() && report_.companyAddress.empty()) return;
+        out_ << "<header class=\"company\"><b>" << Escape(report_.companyName) << "</b><br>" << Escape(report_.companyAddress)
+             << "</header>\n";
+    }
+
+    // For VU downloads: the vehicles and every driver named in them, first.
+    void Overview() {
+        bool vehicles = false;
+        for (const DriverReport& d : report_.drivers) vehicles = vehicles || d.timeline.cardSlot;
+        if (!vehicles) return;
+        out_ << "<section class=\"overview\"><h1>" << tx_.vehicleOverview << "</h1><table><tr><th>" << tx_.vehicles << "</th><th>"
+             << tx_.period2 << "</th><th>" << tx_.files << "</th></tr>\n";
+        for (const DriverReport& d : report_.drivers)
+            if (d.timeline.cardSlot)
+                out_ << "<tr><td>" << Escape(d.timeline.name) << "</td><td>" << DateText(d.days.front().date) << " &ndash; "
+                     << DateText(d.days.back().date) << "</td><td>" << Escape(Joined(d.timeline.sources)) << "</td></tr>\n";
+        out_ << "</table><h2>" << tx_.driversList << "</h2><table><tr><th>" << tx_.driver << "</th><th>" << tx_.card << "</th><th>"
+             << tx_.period2 << "</th><th>" << tx_.findings << "</th></tr>\n";
+        for (const DriverReport& d : report_.drivers)
+            if (!d.timeline.cardSlot)
+                out_ << "<tr><td>" << Escape(d.timeline.name) << "</td><td>" << Escape(d.timeline.cardNumber) << "</td><td>"
+                     << DateText(d.days.front().date) << " &ndash; " << DateText(d.days.back().date) << "</td><td class=\"num\">"
+                     << d.checks.findings.size() << "</td></tr>\n";
+        out_ << "</table></section>\n";
+    }
+
+    static std::string Joined(const std::vector<std::string>& items) {
+        std::string out;
+        for (const auto& i : items) out += (out.empty() ? "" : ", ") + i;
+        return out;
+    }
+
+    void Legend() {
+        out_ << "<section class=\"legend-block\"><h2>" << tx_.legend << "</h2><p class=\"small\">" << tx_.classNote << "</p><ul class=\"small\">";
+        for (const std::string& line : SeriousnessLegend()) out_ << "<li>" << Escape(line) << "</li>";
+        out_ << "</ul><p class=\"small\">" << tx_.legendColumns << "</p>\n<table class=\"sign\"><tr><td>" << tx_.driverSignature
+             << "</td><td>" << tx_.managerSignature << "</td></tr></table></section>\n";
+    }
+
+    void Integrity(const DriverReport& d) {
+        out_ << "<h2>" << tx_.dataIntegrity << "</h2>";
+        if (d.timeline.problems.empty() && d.missingDays.empty()) {
+            out_ << "<p>" << tx_.noProblems << "</p>\n";
+            return;
+        }
+        out_ << "<ul>";
+        for (const DataProblem& p : d.timeline.problems)
+            out_ << "<li" << (p.Decisive() ? " class=\"finding\"" : "") << ">" << Escape(ProblemText(p, zone_, tx_)) << "</li>";
+        if (!d.missingDays.empty()) {
+            out_ << "<li>" << tx_.missingDays << ":";
+            for (Time day : d.missingDays) out_ << " " << DateText(day);
+            out_ << "</li>";
+        }
+        out_ << "</ul>\n";
+    }
 
     void Driver(const DriverReport& d) {
         const DriverTimeline& t = d.timeline;
@@ -100,9 +153,11 @@ private:
         out_ << "<span class=\"finding\">&#x25BC; " << tx_.findings << "</span></p>\n";
         Days(d);
         if (!t.cardSlot) {  // a slot's activity is no one driver's: not checked
-            Findings(d);
+            Findings(d, tx_.findings, d.checks.findings);
+            if (report_.workingTime) Findings(d, tx_.workingTime, d.checks.workingTime);
             Weeks(d);
         }
+        Integrity(d);
         Lists(d);
         out_ << "</section>\n";
     }
@@ -173,31 +228,34 @@ private:
         out_ << "</svg>";
     }
 
-    void Findings(const DriverReport& d) {
-        out_ << "<h2>" << tx_.findings << "</h2>\n";
-        if (d.checks.findings.empty()) out_ << "<p>" << tx_.none << "</p>\n";
+    void Findings(const DriverReport& d, std::string_view title, const std::vector<Finding>& list) {
+        out_ << "<h2>" << title << "</h2>\n";
+        if (list.empty()) out_ << "<p>" << tx_.none << "</p>\n";
         else {
             out_ << "<table><tr><th>" << tx_.rule << "</th><th></th><th>" << tx_.period << "</th><th class=\"num\">"
                  << tx_.measured << "</th><th class=\"num\">" << tx_.limit << "</th><th>" << tx_.seriousness << "</th></tr>\n";
-            for (const Finding& f : d.checks.findings)
+            for (const Finding& f : list)
                 out_ << "<tr class=\"finding\"><td>" << RuleArticle(f.rule) << "</td><td>" << RuleTitle(f.rule, report_.language)
                      << (f.crew ? " (" + std::string(tx_.crew) + ")" : "") << "</td><td>" << Local(f.begin) << " &ndash; "
                      << Local(f.end) << "</td><td class=\"num\">" << FindingValue(f.rule, f.measured)
                      << "</td><td class=\"num\">" << FindingValue(f.rule, f.limit) << "</td><td class=\"cls\">"
-                     << SeriousnessCode(f.seriousness) << "</td></tr>\n";
+                     << SeriousnessCode(f.seriousness) << "</td><td class=\"small\">" << Escape(FindingMarks(f, tx_)) << "</td></tr>\n";
             out_ << "</table><p class=\"small\">" << tx_.classNote << "</p>\n";
         }
-        if (!d.checks.undecided.empty())
+        if (&list == &d.checks.findings && !d.checks.undecided.empty())
             out_ << "<p class=\"small\"><b>" << tx_.undecided << ": " << d.checks.undecided.size() << "</b> &middot; "
                  << tx_.undecidedNote << "</p>\n";
     }
 
     void Weeks(const DriverReport& d) {
-        out_ << "<h2>" << tx_.weeks << "</h2><table><tr><th>" << tx_.week << "</th><th class=\"num\">" << tx_.driving
-             << "</th><th class=\"num\">" << tx_.fortnight << "</th></tr>\n";
-        for (const WeekTotal& w : d.checks.weeks)
-            out_ << "<tr><td>" << DateText(w.begin) << "</td><td class=\"num\">" << DurationText(w.driving)
-                 << "</td><td class=\"num\">" << DurationText(w.fortnight) << "</td></tr>\n";
+        out_ << "<h2>" << tx_.weekView << "</h2><table class=\"days\"><tr>";
+        for (const std::string& h : WeekHeadings(tx_)) out_ << "<th>" << Escape(h) << "</th>";
+        out_ << "</tr>\n";
+        for (const WeekTotal& w : d.checks.weeks) {
+            out_ << "<tr>";
+            for (const std::string& c : WeekCells(w, zone_, tx_)) out_ << "<td>" << Escape(c) << "</td>";
+            out_ << "</tr>\n";
+        }
         out_ << "</table>\n";
     }
 

@@ -15,7 +15,19 @@ std::string Local(const LocalZone& zone, Time utc) {
     return DateText(l) + "T" + ClockText(l);
 }
 
-Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view language) {
+Json FindingsJson(const std::vector<Finding>& list, const LocalZone& zone, std::string_view language) {
+    Json findings = Json::array();
+    for (const Finding& f : list)
+        findings.push_back({{"rule", RuleArticle(f.rule)}, {"title", RuleTitle(f.rule, language)},
+                            {"begin", Local(zone, f.begin)}, {"end", Local(zone, f.end)},
+                            {"measured", FindingValue(f.rule, f.measured)}, {"limit", FindingValue(f.rule, f.limit)},
+                            {"class", SeriousnessCode(f.seriousness)}, {"crew", f.crew},
+                            {"unknownMinutes", f.unknown / kMinute}, {"damagedDay", f.damaged},
+                            {"dependsOnDataNotInFiles", f.dependsOnOutsideData}});
+    return findings;
+}
+
+Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view language, bool workingTime) {
     const DriverTimeline& t = d.timeline;
     Json j{{"id", t.id}, {"name", t.name}, {"card", t.cardNumber}, {"cardSlot", t.cardSlot}, {"files", t.sources}};
     const Time begin = d.days.front().utcBegin, end = d.days.back().utcEnd;
@@ -41,14 +53,31 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
         days.push_back(std::move(e));
     }
     Json& weeks = j["weeks"] = Json::array();
-    for (const WeekTotal& w : d.checks.weeks) weeks.push_back({{"begin", DateText(w.begin)}, {"drivingMinutes", w.driving / kMinute},
-                                                     {"twoWeeksDrivingMinutes", w.fortnight / kMinute}});
-    Json& findings = j["findings"] = Json::array();
-    for (const Finding& f : d.checks.findings)
-        findings.push_back({{"rule", RuleArticle(f.rule)}, {"title", RuleTitle(f.rule, language)},
-                            {"begin", Local(zone, f.begin)}, {"end", Local(zone, f.end)},
-                            {"measured", FindingValue(f.rule, f.measured)}, {"limit", FindingValue(f.rule, f.limit)},
-                            {"class", SeriousnessCode(f.seriousness)}, {"crew", f.crew}});
+    for (const WeekTotal& w : d.checks.weeks) {
+        Json rests = Json::array();
+        for (const WeeklyRest& r : w.rests)
+            rests.push_back({{"begin", Local(zone, r.begin)}, {"end", Local(zone, r.end)}, {"minutes", (r.end - r.begin) / kMinute},
+                             {"regular", r.regular}, {"complete", r.complete}});
+        Json e{{"begin", DateText(w.begin)}, {"drivingMinutes", w.driving / kMinute}, {"workMinutes", w.work / kMinute},
+               {"availabilityMinutes", w.availability / kMinute}, {"twoWeeksDrivingMinutes", w.fortnight / kMinute},
+               {"weeklyRests", std::move(rests)}, {"extendedDrivingDays", w.extendedDays}};
+        if (w.compensationOwed > 0) {
+            e["compensationOwedMinutes"] = w.compensationOwed / kMinute;
+            e["compensationDeadline"] = Local(zone, w.compensationDeadline);
+            if (w.compensatedAt) e["compensatedFrom"] = Local(zone, w.compensatedAt);
+        }
+        weeks.push_back(std::move(e));
+    }
+    constexpr std::string_view kProblemKeys[] = {"timeBackwards", "duplicateDay", "dayTooLong", "applicationsDisagree",
+                                                 "drivingWithoutCard", "filesDisagree"};
+    Json& problems = j["dataProblems"] = Json::array();
+    for (const DataProblem& p : t.problems)
+        problems.push_back({{"kind", kProblemKeys[static_cast<int>(p.kind)]}, {"begin", Local(zone, p.begin)},
+                            {"end", Local(zone, p.end)}, {"file", p.source}});
+    Json& missing = j["missingDays"] = Json::array();
+    for (Time day : d.missingDays) missing.push_back(DateText(day));
+    j["findings"] = FindingsJson(d.checks.findings, zone, language);
+    if (workingTime) j["workingTime"] = FindingsJson(d.checks.workingTime, zone, language);
     Json& undecided = j["undecided"] = Json::array();
     for (const Undecided& u : d.checks.undecided)
         undecided.push_back({{"begin", Local(zone, u.begin)}, {"end", Local(zone, u.end)}, {"unknownMinutes", u.unknown / kMinute}});
@@ -63,8 +92,13 @@ Json DriverJson(const DriverReport& d, const LocalZone& zone, std::string_view l
 }  // namespace
 
 void WriteJson(const Report& report, const LocalZone& zone, std::ostream& out) {
-    Json j{{"zone", report.zone}, {"drivers", Json::array()}};
-    for (const DriverReport& d : report.drivers) j["drivers"].push_back(DriverJson(d, zone, report.language));
+    constexpr std::string_view kStates[] = {"valid", "invalid", "unsigned"};
+    Json files = Json::array();
+    for (const FileCheck& f : report.files)
+        files.push_back({{"file", f.file}, {"signature", kStates[static_cast<int>(f.state)]}, {"detail", f.detail}});
+    Json j{{"zone", report.zone}, {"company", {{"name", report.companyName}, {"address", report.companyAddress}}},
+           {"files", std::move(files)}, {"drivers", Json::array()}};
+    for (const DriverReport& d : report.drivers) j["drivers"].push_back(DriverJson(d, zone, report.language, report.workingTime));
     out << j.dump(2) << "\n";
 }
 

@@ -1,4 +1,5 @@
 // Text and CSV: one line per day.
+#include <algorithm>
 #include <iomanip>
 
 #include "report/Texts.h"
@@ -32,6 +33,29 @@ constexpr Activity kShown[] = {Activity::Driving, Activity::Work, Activity::Avai
 
 void WriteText(const Report& report, const LocalZone& zone, std::ostream& out) {
     const Texts& tx = TextsFor(report.language);
+    if (!report.companyName.empty()) out << report.companyName << "\n";
+    if (!report.companyAddress.empty()) out << report.companyAddress << "\n";
+    if (!report.companyName.empty() || !report.companyAddress.empty()) out << "\n";
+    if (const std::string warning = InvalidFilesWarning(report.files, tx); !warning.empty()) out << warning << "\n\n";
+    if (!report.files.empty()) {
+        out << tx.files << ":\n";
+        for (const FileCheck& f : report.files) out << "  " << FileCheckText(f, tx) << "\n";
+        out << "\n";
+    }
+    // A VU download's vehicles and the drivers it names come first.
+    if (std::any_of(report.drivers.begin(), report.drivers.end(), [](const DriverReport& d) { return d.timeline.cardSlot; })) {
+        out << tx.vehicleOverview << ":\n";
+        for (const DriverReport& d : report.drivers)
+            if (d.timeline.cardSlot)
+                out << "  " << d.timeline.name << "  " << DateText(d.days.front().date) << " - " << DateText(d.days.back().date) << "  "
+                    << Joined(d.timeline.sources, ", ") << "\n";
+        out << tx.driversList << ":\n";
+        for (const DriverReport& d : report.drivers)
+            if (!d.timeline.cardSlot)
+                out << "  " << d.timeline.name << " (" << d.timeline.cardNumber << ")  " << DateText(d.days.front().date) << " - "
+                    << DateText(d.days.back().date) << "  " << tx.findings << " " << d.checks.findings.size() << "\n";
+        out << "\n";
+    }
     for (const DriverReport& d : report.drivers) {
         if (d.timeline.cardSlot)
             out << d.timeline.name << ": " << tx.slot;
@@ -48,24 +72,44 @@ void WriteText(const Report& report, const LocalZone& zone, std::ostream& out) {
             if (const auto n = FindingsOn(d, day)) out << "  ! " << n;
             out << "\n";
         }
+        out << tx.dataIntegrity << ":";
+        if (d.timeline.problems.empty() && d.missingDays.empty()) out << " " << tx.noProblems;
+        out << "\n";
+        for (const DataProblem& p : d.timeline.problems) out << "  " << ProblemText(p, zone, tx) << "\n";
+        if (!d.missingDays.empty()) {
+            out << "  " << tx.missingDays << ":";
+            for (Time day : d.missingDays) out << " " << DateText(day);
+            out << "\n";
+        }
         if (d.timeline.cardSlot) {  // a slot's activity is no one driver's: not checked
             out << "\n";
             continue;
         }
-        for (const WeekTotal& w : d.checks.weeks)
-            out << tx.week << " " << DateText(w.begin) << "  " << tx.driving << " " << DurationText(w.driving) << "  "
-                << tx.fortnight << " " << DurationText(w.fortnight) << "\n";
-        out << tx.findings << ":";
-        if (d.checks.findings.empty()) out << " " << tx.none;
-        out << "\n";
-        for (const Finding& f : d.checks.findings)
-            out << "  " << RuleArticle(f.rule) << " " << RuleTitle(f.rule, report.language) << ": "
-                << DateTimeText(zone.ToLocal(f.begin)) << " - " << DateTimeText(zone.ToLocal(f.end)) << "  "
-                << FindingValue(f.rule, f.measured) << " / " << FindingValue(f.rule, f.limit) << "  "
-                << SeriousnessCode(f.seriousness) << "\n";
+        out << tx.weekView << ":\n  " << Joined(WeekHeadings(tx), " | ") << "\n";
+        for (const WeekTotal& w : d.checks.weeks) out << "  " << Joined(WeekCells(w, zone, tx), " | ") << "\n";
+        auto list = [&](std::string_view title, const std::vector<Finding>& findings) {
+            out << title << ":";
+            if (findings.empty()) out << " " << tx.none;
+            out << "\n";
+            for (const Finding& f : findings) {
+                out << "  " << RuleArticle(f.rule) << " " << RuleTitle(f.rule, report.language) << ": "
+                    << DateTimeText(zone.ToLocal(f.begin)) << " - " << DateTimeText(zone.ToLocal(f.end)) << "  "
+                    << FindingValue(f.rule, f.measured) << " / " << FindingValue(f.rule, f.limit) << "  "
+                    << SeriousnessCode(f.seriousness);
+                if (const std::string marks = FindingMarks(f, tx); !marks.empty()) out << "  [" << marks << "]";
+                out << "\n";
+            }
+        };
+        list(tx.findings, d.checks.findings);
+        if (report.workingTime) list(tx.workingTime, d.checks.workingTime);
         if (!d.checks.undecided.empty()) out << tx.undecided << ": " << d.checks.undecided.size() << ". " << tx.undecidedNote << "\n";
         out << "\n";
     }
+    out << tx.legend << ": " << tx.classNote << "\n";
+    for (const std::string& line : SeriousnessLegend()) out << "  " << line << "\n";
+    out << tx.legendColumns << "\n\n";
+    out << tx.driverSignature << ": ______________________________\n";
+    out << tx.managerSignature << ": ______________________________\n";
 }
 
 void WriteCsv(const Report& report, const LocalZone&, std::ostream& out) {

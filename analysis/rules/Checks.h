@@ -6,6 +6,7 @@
 
 namespace corvane::analysis {
 
-CheckResult CheckDriversHours(const DriverTimeline& timeline);
+// workingTime: also the working time of Directive 2002/15/EC (result.workingTime).
+CheckResult CheckDriversHours(const DriverTimeline& timeline, bool workingTime = false);
 
 }  // namespace corvane::analysis

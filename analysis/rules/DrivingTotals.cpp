@@ -21,12 +21,13 @@ std::vector<WeekTotal> WeeklyDriving(const std::vector<Period>& periods) {
     std::vector<WeekTotal> weeks;
     if (periods.empty()) return weeks;
     const Time first = WeekBegin(periods.front().begin);
-    for (Time w = first; w < periods.back().end; w += kWeek) weeks.push_back({w, 0, 0});
+    for (Time w = first; w < periods.back().end; w += kWeek) weeks.push_back({.begin = w});
     for (const Period& p : periods) {
-        if (p.activity != Activity::Driving) continue;
+        if (p.activity != Activity::Driving && p.activity != Activity::Work && p.activity != Activity::Availability) continue;
         for (Time t = p.begin; t < p.end;) {
             const Time week = WeekBegin(t), until = std::min(p.end, week + kWeek);
-            weeks[static_cast<std::size_t>((week - first) / kWeek)].driving += until - t;
+            WeekTotal& w = weeks[static_cast<std::size_t>((week - first) / kWeek)];
+            (p.activity == Activity::Driving ? w.driving : p.activity == Activity::Work ? w.work : w.availability) += until - t;
             t = until;
         }
     }

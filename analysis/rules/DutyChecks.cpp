@@ -17,8 +17,7 @@ constexpr Time kRegularDailyRest = 11 * h, kReducedDailyRest = 9 * h;  // Art. 8
 constexpr Time kSplitFirstPart = 3 * h;
 constexpr int kReducedDailyRests = 3;                                    // Art. 8(4)
 constexpr Time kDailyRestWindow = 24 * h, kCrewDailyRestWindow = 30 * h;  // Art. 8(2), 8(5)
-constexpr Time kReducedWeeklyRest = 24 * h, kRegularWeeklyRest = 45 * h;  // Art. 4(h)
-constexpr Time kWeeklyRestDue = 6 * 24 * h;                               // Art. 8(6)
+constexpr Time kReducedWeeklyRest = 24 * h;                               // Art. 4(h)
 
 class DutyWalk {
 public:
@@ -35,7 +34,8 @@ public:
             if (b < n && s_[b].resting >= kReducedWeeklyRest) reduced_ = 0;
             a = b + 1;
         }
-        WeeklyRests();
+        for (WeekTotal& w : r_.weeks)
+            if (const auto it = extensions_.find(w.begin); it != extensions_.end()) w.extendedDays = it->second;
         for (const Stretch& x : s_)
             if (x.rest && x.unknown > 0 && x.resting >= kBreakFirstPart) r_.undecided.push_back({x.begin, x.end, x.unknown});
     }
@@ -115,36 +115,15 @@ private:
         }
         if (best >= kRegularDailyRest || (split && best >= kReducedDailyRest)) return;
         if (best >= kReducedDailyRest) {
-            if (++reduced_ > kReducedDailyRests)
+            if (++reduced_ > kReducedDailyRests) {
                 Add(Rule::ReducedDailyRests, s_[bestAt].begin, s_[bestAt].end, reduced_, kReducedDailyRests);
+                // No reduction was left: classed as a regular daily rest cut short.
+                r_.findings.back().seriousness = Classify(Rule::DailyRest, best, kRegularDailyRest);
+            }
             return;
         }
         const bool reductionLeft = split || reduced_ < kReducedDailyRests;
         Add(Rule::DailyRest, t0, windowEnd, best, reductionLeft ? kReducedDailyRest : kRegularDailyRest);
-    }
-
-    // Each weekly rest starts at the latest six 24-hour periods after the
-    // previous one ended; two reduced weekly rests in a row are reported.
-    void WeeklyRests() {
-        Time previousEnd = s_.front().begin, lastActivityEnd = previousEnd;
-        const Stretch* previous = nullptr;
-        for (std::size_t i = 0; i < s_.size(); ++i) {
-            const Stretch& x = s_[i];
-            if (!x.rest) {
-                lastActivityEnd = x.end;
-                continue;
-            }
-            if (x.resting < kReducedWeeklyRest) continue;
-            if (i > 0 && x.begin - previousEnd > kWeeklyRestDue)
-                Add(Rule::WeeklyRestLate, previousEnd, x.begin, x.begin - previousEnd, kWeeklyRestDue);
-            const bool complete = i > 0 && i + 1 < s_.size();
-            if (complete && previous && previous->resting < kRegularWeeklyRest && x.resting < kRegularWeeklyRest)
-                Add(Rule::ConsecutiveReducedWeeklyRests, x.begin, x.end, x.resting, kRegularWeeklyRest);
-            previous = complete ? &x : nullptr;
-            previousEnd = x.end;
-        }
-        if (lastActivityEnd - previousEnd > kWeeklyRestDue)
-            Add(Rule::WeeklyRestLate, previousEnd, lastActivityEnd, lastActivityEnd - previousEnd, kWeeklyRestDue);
     }
 
     const std::vector<Stretch>& s_;

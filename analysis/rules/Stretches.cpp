@@ -66,7 +66,7 @@ std::vector<Stretch> BuildStretches(const std::vector<Period>& periods, const st
                                     bool forBreaks) {
     std::vector<Stretch> s;
     for (const Period& p : periods) {
-        const bool rest = Resting(p.activity) || (forBreaks && p.crew && p.activity == Activity::Availability);
+        const bool rest = Resting(p.activity) || (forBreaks && p.crew && p.coDriver && p.activity == Activity::Availability);
         if (s.empty() || s.back().rest != rest || s.back().end != p.begin) s.push_back({p.begin, p.begin, rest});
         Stretch& x = s.back();
         x.end = p.end;

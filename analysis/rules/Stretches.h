@@ -22,8 +22,9 @@ struct Stretch {
 // Periods of the timeline with out-of-scope driving turned into work.
 std::vector<Period> InScopePeriods(const DriverTimeline& t);
 
-// forBreaks: availability while crewed counts as rest, as a driver in
-// multi-manning may take a break in a vehicle another driver drives (Art. 7, third subparagraph).
+// forBreaks: availability in the co-driver slot while crewed counts as rest,
+// as a driver in multi-manning may take a break in a vehicle driven by another
+// driver (Art. 7, third paragraph); in the driver slot it is no break.
 std::vector<Stretch> BuildStretches(const std::vector<Period>& inScope, const std::vector<Condition>& conditions,
                                     bool forBreaks = false);
 

@@ -21,6 +21,17 @@ void Repeat(TimelineBuilder& b, int n, const std::function<void(TimelineBuilder&
     for (int i = 0; i < n; ++i) f(b);
 }
 
+// Monday to Friday's end of work, the weekly rest, then work up to the next Monday.
+void Week(TimelineBuilder& b, Time weeklyRest) {
+    Repeat(b, 4, [](auto& d) { d.Work(10 * H).Rest(14 * H); });
+    b.Work(10 * H).Rest(weeklyRest).Work(62 * H - weeklyRest);
+}
+// A week with a regular weekly rest and, on Thursday, one long daily rest.
+void WeekWithLongDailyRest(TimelineBuilder& b, Time dailyRest) {
+    Repeat(b, 3, [](auto& d) { d.Work(10 * H).Rest(14 * H); });
+    b.Work(24 * H - dailyRest).Rest(dailyRest).Work(10 * H).Rest(45 * H).Work(17 * H);
+}
+
 const Case kCases[] = {
     // Art. 6(1): 9 h, twice a week 10 h.
     {"daily driving 9 h", [](auto& b) { b.Day(9 * H).Day(9 * H); }, Rule::DailyDriving, {}},
@@ -41,10 +52,22 @@ const Case kCases[] = {
      Rule::Break, {}},
     {"30 then 15 does not split", [](auto& b) { b.Drive(2 * H).Rest(30 * M).Drive(2 * H).Rest(15 * M).Drive(H).Work(M).Rest(45 * M).Rest(17 * H); },
      Rule::Break, {{5 * H, 4 * H + 30 * M}}},
-    {"crew: a break while the other drives", [](auto& b) {
-         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 45 * M, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
+    {"crew: a break in the co-driver slot while the other drives", [](auto& b) {
+         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 45 * M, true, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
      },
      Rule::Break, {}},
+    {"crew: 44 minutes in the co-driver slot", [](auto& b) {
+         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 44 * M, true, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
+     },
+     Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
+    {"crew: availability in the driver slot is no break", [](auto& b) {
+         b.Do(Activity::Driving, 4 * H + 30 * M, true).Do(Activity::Availability, 45 * M, true).Do(Activity::Driving, 4 * H, true).Rest(14 * H);
+     },
+     Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
+    {"co-driver slot without crew is no break", [](auto& b) {
+         b.Drive(4 * H + 30 * M).Do(Activity::Availability, 45 * M, false, true).Drive(4 * H).Rest(14 * H);
+     },
+     Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
     {"single: availability is no break", [](auto& b) { b.Drive(4 * H + 30 * M).Do(Activity::Availability, 45 * M).Drive(4 * H).Rest(14 * H); },
      Rule::Break, {{8 * H + 30 * M, 4 * H + 30 * M}}},
     // Art. 8(2): 11 h within 24 h, 9 h reduced, 3 + 9 split.
@@ -96,14 +119,49 @@ const Case kCases[] = {
          b.Rest(45 * H); Repeat(b, 5, [](auto& d) { d.Work(13 * H).Rest(11 * H); }); b.Work(24 * H + M).Rest(45 * H).Work(H);
      },
      Rule::WeeklyRestLate, {{144 * H + M, 144 * H}}},
-    {"two reduced weekly rests in a row", [](auto& b) {
-         b.Work(H).Rest(30 * H); Repeat(b, 4, [](auto& d) { d.Work(13 * H).Rest(11 * H); }); b.Work(13 * H).Rest(44 * H + 59 * M).Work(H);
+    // A long stretch without a weekly rest misses one every 168 hours.
+    {"four weeks without a weekly rest", [](auto& b) { b.Work(H); Repeat(b, 28, [](auto& d) { d.Work(13 * H).Rest(11 * H); }); },
+     Rule::WeeklyRestLate, {{168 * H, 144 * H}, {168 * H, 144 * H}, {168 * H, 144 * H}, {158 * H, 144 * H}}},
+    // Art. 8(6) first subparagraph with 8(9): two regular, or a regular and a reduced, in any two weeks.
+    {"two regular weekly rests", [](auto& b) { Week(b, 45 * H); Week(b, 45 * H); b.Work(H); }, Rule::WeeklyRestsInTwoWeeks, {}},
+    {"regular then reduced of 24 h", [](auto& b) { Week(b, 45 * H); Week(b, 24 * H); b.Work(H); }, Rule::WeeklyRestsInTwoWeeks, {}},
+    {"regular then 23 h 59", [](auto& b) { Week(b, 45 * H); Week(b, 23 * H + 59 * M); b.Work(H); }, Rule::WeeklyRestsInTwoWeeks,
+     {{23 * H + 59 * M, 24 * H}}},
+    {"two reduced weekly rests in a row", [](auto& b) { Week(b, 24 * H); Week(b, 24 * H); b.Work(H); }, Rule::WeeklyRestsInTwoWeeks,
+     {{24 * H, 45 * H}}},
+    {"44 h 59 then 24 h", [](auto& b) { Week(b, 44 * H + 59 * M); Week(b, 24 * H); b.Work(H); }, Rule::WeeklyRestsInTwoWeeks,
+     {{44 * H + 59 * M, 45 * H}}},
+    {"a rest across the weeks counts where it is needed", [](auto& b) {
+         Repeat(b, 6, [](auto& d) { d.Work(10 * H).Rest(14 * H); });
+         b.Work(10 * H).Rest(45 * H);  // Sunday 10:00 to Tuesday 07:00
+         Repeat(b, 4, [](auto& d) { d.Work(10 * H).Rest(14 * H); });
+         b.Work(10 * H).Rest(24 * H).Work(7 * H);
+         Week(b, 45 * H);
+         b.Work(H);
      },
-     Rule::ConsecutiveReducedWeeklyRests, {{44 * H + 59 * M, 45 * H}}},
-    {"reduced then regular weekly rest", [](auto& b) {
-         b.Work(H).Rest(30 * H); Repeat(b, 4, [](auto& d) { d.Work(13 * H).Rest(11 * H); }); b.Work(13 * H).Rest(45 * H).Work(H);
+     Rule::WeeklyRestsInTwoWeeks, {}},
+    {"a rest across the weeks counts in one of them only", [](auto& b) {
+         Repeat(b, 6, [](auto& d) { d.Work(10 * H).Rest(14 * H); });
+         b.Work(10 * H).Rest(45 * H);
+         Repeat(b, 5, [](auto& d) { d.Work(10 * H).Rest(14 * H); });
+         b.Work(17 * H);
+         Week(b, 45 * H);
+         b.Work(H);
      },
-     Rule::ConsecutiveReducedWeeklyRests, {}},
+     Rule::WeeklyRestsInTwoWeeks, {{14 * H, 24 * H}}},
+    // Art. 8(6b), 8(7): a reduction compensated en bloc before the end of the third week following.
+    {"compensated with a weekly rest", [](auto& b) { Week(b, 35 * H); Week(b, 55 * H); Week(b, 45 * H); Week(b, 45 * H); b.Work(H); },
+     Rule::WeeklyRestCompensation, {}},
+    {"compensation short by a minute", [](auto& b) { Week(b, 35 * H); Week(b, 54 * H + 59 * M); Week(b, 45 * H); Week(b, 45 * H); b.Work(H); },
+     Rule::WeeklyRestCompensation, {{9 * H + 59 * M, 10 * H}}},
+    {"compensation after the third week", [](auto& b) { Week(b, 35 * H); Repeat(b, 3, [](auto& d) { Week(d, 45 * H); }); Week(b, 55 * H); b.Work(H); },
+     Rule::WeeklyRestCompensation, {{5 * H, 10 * H}}},  // the best on offer: a 14-hour daily rest, 5 hours past 9
+    {"compensated with a daily rest of 19 h", [](auto& b) { Week(b, 35 * H); WeekWithLongDailyRest(b, 19 * H); Week(b, 45 * H); Week(b, 45 * H); b.Work(H); },
+     Rule::WeeklyRestCompensation, {}},
+    {"a daily rest of 18 h 59 falls short", [](auto& b) {
+         Week(b, 35 * H); WeekWithLongDailyRest(b, 18 * H + 59 * M); Week(b, 45 * H); Week(b, 45 * H); b.Work(H);
+     },
+     Rule::WeeklyRestCompensation, {{9 * H + 59 * M, 10 * H}}},
     // Art. 9(1): a rest interrupted by a ferry or train crossing.
     {"ferry crossing joins the rest", [](auto& b) { b.Work(13 * H).Rest(6 * H).Mark(kFerryTrainBegin).Work(30 * M).Rest(5 * H).Work(H); },
      Rule::DailyRest, {}},

@@ -15,8 +15,11 @@ class TimelineBuilder {
 public:
     explicit TimelineBuilder(Time start = kMonday) : now_(start) {}
 
-    TimelineBuilder& Do(Activity a, Time length, bool crew = false) {
-        t_.periods.push_back({now_, now_ + length, a, crew, false, {}});
+    // crew: recorded with more than one driver on board; coDriver: in the co-driver slot.
+    TimelineBuilder& Do(Activity a, Time length, bool crew = false, bool coDriver = false) {
+        Period p{now_, now_ + length, a, crew, false, {}};
+        p.coDriver = coDriver;
+        t_.periods.push_back(std::move(p));
         now_ += length;
         return *this;
     }

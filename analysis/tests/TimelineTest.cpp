@@ -16,7 +16,9 @@ TEST(ActivityWords, CardOutIsUnknownUnlessEnteredByHand) {
                                    Word(0, true, false, Activity::Driving, 120), Word(0, false, false, Activity::Rest, 120),
                                    Word(0, false, false, Activity::Availability, 1000)};
     std::vector<Period> p;
-    AppendDayPeriods(kMonday, words, p);
+    std::vector<DataProblem> problems;
+    AppendDayPeriods({kMonday, words, kMonday + kDay}, p, problems, "card");
+    EXPECT_TRUE(problems.empty());
     ASSERT_EQ(p.size(), 4u);  // the zero-length driving is left out
     EXPECT_EQ(p[0].activity, Activity::Unknown);
     EXPECT_EQ(p[1].activity, Activity::Work);
@@ -51,6 +53,47 @@ TEST(TimelineSet, AWeekFromTwoFilesCountsEachDayOnce) {
     ASSERT_EQ(r.weeks.size(), 1u);
     EXPECT_EQ(r.weeks[0].driving, 56 * H);
     EXPECT_TRUE(r.findings.empty());
+}
+
+TEST(TimelineSet, FilesThatDisagreeAreNamed) {
+    for (const Activity second : {Activity::Work, Activity::Driving}) {
+        TimelineSet set;
+        set.Driver("13:D1", "Muster, Max", "D1").periods.push_back({kMonday, kMonday + 8 * H, Activity::Work, false, false, {}});
+        set.Driver("13:D1", "", "D1").sources = {"a.ddd", "b.ddd"};
+        set.Driver("13:D1", "", "D1").periods.push_back({kMonday + 4 * H, kMonday + 9 * H, second, false, false, {}});
+        const auto drivers = set.Finish();
+        ASSERT_EQ(drivers.size(), 1u);
+        if (second == Activity::Work) {
+            EXPECT_TRUE(drivers[0].problems.empty());
+            continue;
+        }
+        ASSERT_EQ(drivers[0].problems.size(), 1u);
+        EXPECT_EQ(drivers[0].problems[0].kind, ProblemKind::FilesDisagree);
+        EXPECT_EQ(drivers[0].problems[0].begin, kMonday + 4 * H);
+        EXPECT_EQ(drivers[0].problems[0].end, kMonday + 8 * H);
+        EXPECT_EQ(drivers[0].problems[0].source, "a.ddd, b.ddd");
+    }
+}
+
+// Compacting while collecting changes nothing in the result.
+TEST(TimelineSet, CompactingKeepsTheResult) {
+    TimelineBuilder week;
+    for (int i = 0; i < 60; ++i) week.Day(9 * H);
+    const DriverTimeline whole = week.Timeline();
+    TimelineSet plain, compacted;
+    for (int copy = 0; copy < 30; ++copy) {
+        for (TimelineSet* set : {&plain, &compacted})
+            for (const Period& p : whole.periods) set->Driver("13:D1", "Muster, Max", "D1").periods.push_back(p);
+        compacted.Compact();
+    }
+    const auto a = plain.Finish(), b = compacted.Finish();
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(a[0].periods.size(), b[0].periods.size());
+    for (std::size_t i = 0; i < a[0].periods.size(); ++i) {
+        EXPECT_EQ(a[0].periods[i].begin, b[0].periods[i].begin);
+        EXPECT_EQ(a[0].periods[i].activity, b[0].periods[i].activity);
+    }
 }
 
 }  // namespace

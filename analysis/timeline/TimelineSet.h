@@ -18,8 +18,21 @@ public:
     // Every driver, ordered by name then id, each normalised (see Normalise).
     std::vector<DriverTimeline> Finish();
 
+    // Joins and de-duplicates the periods of each driver whose collection
+    // has grown well past its last compaction, so that many files of the
+    // same drivers (downloads repeating the same days) stay within bounds.
+    // The result of Finish does not change.
+    void Compact();
+
+    // The files read, with their signature state, in the order read.
+    void AddFile(FileCheck check) { files_.push_back(std::move(check)); }
+    const std::vector<FileCheck>& Files() const { return files_; }
+
 private:
     std::map<std::string, DriverTimeline> drivers_;
+    std::vector<FileCheck> files_;
+    std::map<std::string, std::size_t> compacted_;  // periods per driver after its last compaction
+    static constexpr std::size_t kCompactFrom = 4096;
 };
 
 // Sorts and de-duplicates everything the sources gave. Recorded activities

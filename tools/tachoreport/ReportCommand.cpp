@@ -6,7 +6,9 @@
 #include <iostream>
 #include <optional>
 
+#include "crypt/Settings.h"
 #include "input/FileInput.h"
+#include "pdf/PdfWriter.h"
 #include "report/Writers.h"
 
 namespace tachoreport {
@@ -17,12 +19,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tachoreport FILE... [--from DATE] [--to DATE] [--tz ZONE] [--lang en|de]\n"
-    "                   [--format text|csv|json|html] [-o OUT]\n"
+    "                   [--format text|csv|json|html|pdf] [--working-time] [-o OUT]\n"
     "  FILE      driver card file, VU download or container; a folder reads every file in it\n"
     "  --from, --to  first and last day shown (YYYY-MM-DD, local dates)\n"
     "  --tz      time zone of the report (tzdata name), default the system's\n"
     "  --lang    language of the report, default en\n"
-    "  --format  default text\n"
+    "  --format  default text; pdf: A4 pages with the day charts\n"
+    "  --working-time  add the working time of Directive 2002/15/EC\n"
     "  -o        output file, default standard output\n";
 
 struct Options {
@@ -30,6 +33,7 @@ struct Options {
     ReportOptions report;
     std::string zone;
     ReportFormat format = ReportFormat::Text;
+    bool pdf = false;  // A4 pages instead of one of the text formats
     std::optional<std::string> out;
 };
 
@@ -45,7 +49,9 @@ std::optional<ReportFormat> FormatOf(const std::string& name) {
 std::string Parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.size() > 1 && a[0] == '-') {
+        if (a == "--working-time") {
+            o.report.workingTime = true;
+        } else if (a.size() > 1 && a[0] == '-') {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
             if (a == "--from" || a == "--to") {
@@ -58,9 +64,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
                 if (v != "en" && v != "de") return "--lang must be en or de";
                 o.report.language = v;
             } else if (a == "--format") {
+                o.pdf = v == "pdf";
                 const auto f = FormatOf(v);
-                if (!f) return "--format must be text, csv, json or html";
-                o.format = *f;
+                if (!f && !o.pdf) return "--format must be text, csv, json, html or pdf";
+                if (f) o.format = *f;
             } else if (a == "-o") {
                 o.out = v;
             } else {
@@ -74,20 +81,37 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     return "";
 }
 
-// The files named, folders expanded to their regular files in name order.
-std::vector<std::filesystem::path> Expand(const std::vector<std::string>& names) {
-    std::vector<std::filesystem::path> files;
+// The files named, folders expanded to their regular files, in name order
+// whatever the order given (where two files record the same time, the
+// result must not depend on it). A name that cannot be resolved (a link to
+// itself, a dangling link) is skipped with a warning.
+std::vector<std::filesystem::path> Expand(const std::vector<std::string>& names, int& failed) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    auto warn = [&](const fs::path& p, const std::error_code& ec) {
+        std::cerr << "tachoreport: " << p.string() << ": skipped: " << ec.message() << "\n";
+        failed = 1;
+    };
     for (const auto& name : names) {
-        if (!std::filesystem::is_directory(name)) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(name, ec);
+        if (ec && status.type() != fs::file_type::not_found) {
+            warn(name, ec);
+            continue;
+        }
+        if (status.type() != fs::file_type::directory) {
             files.emplace_back(name);
             continue;
         }
-        std::vector<std::filesystem::path> inside;
-        for (const auto& e : std::filesystem::directory_iterator(name))
-            if (e.is_regular_file()) inside.push_back(e.path());
-        std::sort(inside.begin(), inside.end());
-        files.insert(files.end(), inside.begin(), inside.end());
+        for (fs::directory_iterator it(name, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code entryError;
+            if (it->is_regular_file(entryError)) files.push_back(it->path());
+            else if (entryError) warn(it->path(), entryError);
+        }
+        if (ec) warn(name, ec);
     }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
 }
 
@@ -109,12 +133,15 @@ int RunReport(const std::vector<std::string>& args) {
     }
     try {
         const LocalZone zone(o.zone);
+        o.report.companyName = VYTachoData::modCrypt::detail::ReadSetting("CompanyName").value_or("");
+        o.report.companyAddress = VYTachoData::modCrypt::detail::ReadSetting("CompanyAddress").value_or("");
         TimelineSet set;
         int failed = 0;
         std::size_t read = 0;
-        for (const auto& file : Expand(o.files)) {
+        for (const auto& file : Expand(o.files, failed)) {
             try {
                 ReadDownloadFile(file, set);
+                set.Compact();
                 ++read;
             } catch (const InputError& e) {
                 std::cerr << "tachoreport: " << e.what() << "\n";
@@ -122,13 +149,18 @@ int RunReport(const std::vector<std::string>& args) {
             }
         }
         if (read == 0) return 2;
-        const Report report = BuildReport(set.Finish(), zone, o.report);
+        Report report = BuildReport(set.Finish(), zone, o.report);
+        report.files = set.Files();
+        auto write = [&](std::ostream& os) {
+            if (o.pdf) WritePdf(report, zone, os);
+            else WriteReport(o.format, report, zone, os);
+        };
         if (!o.out) {
-            WriteReport(o.format, report, zone, std::cout);
+            write(std::cout);
             return failed;
         }
         std::ofstream out(*o.out, std::ios::binary);
-        WriteReport(o.format, report, zone, out);
+        write(out);
         out.close();
         if (!out) {
             std::cerr << "tachoreport: cannot write " << *o.out << "\n";

@@ -103,7 +103,8 @@ private:
         RecordBuilder b(decl);
         Fill(b, decl, "", day);
         switch (type) {
-            case kDateOfDayDownloaded: b.Set("dateOfDayDownloaded", Midnight(day)); break;
+            // Real units write the day's last second.
+            case kDateOfDayDownloaded: b.Set("dateOfDayDownloaded", Midnight(day) + kDay - 1); break;
             case kOdometerValueMidnight: b.Set("odometerValueMidnight", 100000 + day * 400); break;
             case kCurrentDateTime: b.Set("currentDateTime", End() - 1); break;
             case kVehicleIdentificationNumber: b.SetText("vehicleIdentificationNumber", vin_); break;

@@ -27,7 +27,8 @@ TEST_P(DecodeTest, EveryBlockAndArrayOfTheDownload) {
     for (const VuBlock& block : d.Blocks()) EXPECT_EQ(block.Arrays().size(), block.Decl().arrays.size());
 
     const VuBlock& day2 = d.Blocks()[2];
-    EXPECT_EQ(day2.Find(kDateOfDayDownloaded)->operator[](0)["dateOfDayDownloaded"].Value(), o.firstDay + 86400);
+    // Written as the last second of the day, as real units do.
+    EXPECT_EQ(day2.Find(kDateOfDayDownloaded)->operator[](0)["dateOfDayDownloaded"].Value(), o.firstDay + 2 * 86400 - 1);
     const records::RecordArray& changes = *day2.Find(kActivityChangeInfo);
     ASSERT_EQ(changes.NoOfRecords(), o.activityChanges);
     EXPECT_EQ(changes[1]["time"].Value(), 1440 / o.activityChanges);

@@ -61,7 +61,7 @@ TEST_P(DumpVu2Test, TreeSummaryAndExitCodes) {
     ASSERT_EQ(blocks.size(), 6u);
     const auto& day = blocks[1]["RecordArrays"];
     EXPECT_EQ(day[0]["recordType"]["Text"], "DateOfDayDownloaded");
-    EXPECT_EQ(day[0]["records"][0]["dateOfDayDownloaded"]["Text"], "2024-01-01 00:00:00");
+    EXPECT_EQ(day[0]["records"][0]["dateOfDayDownloaded"]["Text"], "2024-01-01 23:59:59");
     EXPECT_EQ(blocks[0]["RecordArrays"][7]["records"][0]["fullCardNumberAndGeneration"]["fullCardNumber"]
                    ["cardIssuingMemberState"]["Value"]
                        .type(),

@@ -1,4 +1,5 @@
 // tachoreport as a process on synthetic card files and VU downloads.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 
 #include "CardSynth.h"
 #include "CardSynthG2.h"
+#include "TestRegistry.h"
 #include "ToolRun.h"
+#include "crypt/modCrypt.h"
 #include "Vu2Synth.h"
 #include "VuSynth.h"
 #include "card/Card.h"
@@ -81,16 +84,21 @@ std::vector<std::vector<std::string>> DayColumns(const std::string& text) {
 
 // Minutes per activity (rest, availability, work, driving, unknown) and
 // distance of each day, summed straight from the decoded activity changes.
+// After the card's last entry nothing is known.
 using DaySum = std::array<int, 6>;
 std::map<std::string, DaySum> DaySums(const CardDriverActivity& activity) {
     std::map<std::string, DaySum> sums;
+    std::string lastDate;
+    for (const auto& day : activity) lastDate = std::max(lastDate, day->ActivityRecordDate()->ToString("yyyy-mm-dd"));
     for (const auto& day : activity) {
-        auto& s = sums[day->ActivityRecordDate()->ToString("yyyy-mm-dd")];
+        const std::string date = day->ActivityRecordDate()->ToString("yyyy-mm-dd");
+        auto& s = sums[date];
         const auto& changes = *day->ActivityChangeData();
         for (int i = 1; i <= changes.Count(); ++i) {
             const auto& c = *changes.Item(i);
             const int from = c.TimeOfChange()->Value();
-            const int to = i < changes.Count() ? changes.Item(i + 1)->TimeOfChange()->Value() : 1440;
+            const int to = i < changes.Count() ? changes.Item(i + 1)->TimeOfChange()->Value() : date == lastDate ? from : 1440;
+            s[4] += i == changes.Count() ? 1440 - to : 0;
             if (to <= from) continue;
             const bool unknown = c.CardStatus()->Value() == 1 && c.DrivingStatus()->Value() == 0;
             s[unknown ? 4 : c.CurrentActivity()->Value()] += to - from;
@@ -177,11 +185,15 @@ TEST_F(ReportTool, SecondGenerationCardGivesEachDayOnce) {
 
 // Per card slot of a second-generation VU (both versions): the minutes of
 // each day from its activity changes; before the first change of a day the
-// slot keeps its last activity of the day before.
+// slot keeps its last activity of the day before, and on the day of the
+// download its last one lasts until the minute of the download.
 std::map<std::string, DaySum> SlotDaySums(const Bytes& download, int slot) {
     const auto vu = Gen2::VuDownload::Decode(std::make_shared<const Bytes>(download));
     std::map<std::string, DaySum> sums;
     std::optional<int> carry;
+    std::string downloaded;  // "yyyy-mm-dd hh:mm"
+    for (const auto& array : vu.Overview()->Arrays())
+        if (array.RecordType() == Gen2::kCurrentDateTime) downloaded = array[0]["currentDateTime"].ToString().substr(0, 16);
     for (const auto& block : vu.Blocks()) {
         if ((block.Trep() & 0x0F) != 2) continue;
         std::string date;
@@ -201,7 +213,9 @@ std::map<std::string, DaySum> SlotDaySums(const Bytes& download, int slot) {
             minute = std::max(minute, std::min(at, 1440));
             activity = next;
         }
-        s[activity ? *activity : 4] += 1440 - minute;
+        const int end = downloaded.starts_with(date) ? std::stoi(downloaded.substr(11, 2)) * 60 + std::stoi(downloaded.substr(14, 2)) : 1440;
+        s[activity ? *activity : 4] += std::max(end - minute, 0);
+        s[4] += 1440 - std::max(end, minute);
         carry = activity;
     }
     return sums;
@@ -319,11 +333,127 @@ TEST_F(ReportTool, HelpAndErrors) {
     EXPECT_EQ(tachosynth::RunTool(kTool, {broken.string()}).exitCode, 2);
 }
 
+// What a company files: its header from the settings, the week view, the
+// data-integrity section, the legend of the classes and the signature lines;
+// a VU report opens with the vehicle and its drivers.
+TEST_F(ReportTool, SignOffSectionsAndLegend) {
+    const tachosynth::ScopedTestRegistry registry;
+    auto store = registry.Store();
+    ASSERT_EQ(store.SetString(VYTachoData::modCrypt::kSettingsKey, "CompanyName", "Spedition Beispiel GmbH"), corvane::platform::RegWrite::Ok);
+    ASSERT_EQ(store.SetString(VYTachoData::modCrypt::kSettingsKey, "CompanyAddress", "Hafenstr. 1, 28195 Bremen"),
+              corvane::platform::RegWrite::Ok);
+    const auto card = Write("card.ddd", CardFile());
+    for (const std::string format : {"text", "html"}) {
+        SCOPED_TRACE(format);
+        const auto r = tachosynth::RunTool(kTool, {card.string(), "--tz", "UTC", "--format", format});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const char* text : {"Spedition Beispiel GmbH", "Hafenstr. 1, 28195 Bremen", "Weeks", "Weekly rest", "Data integrity",
+                                 "Legend", "Art. 8(6) reduced weekly rest 24 h: under 24:00 MI, under 22:00 SI, under 20:00 VSI",
+                                 "Driver: signature and date", "Transport manager: signature and date"})
+            EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    }
+    const auto json = nlohmann::json::parse(tachosynth::RunTool(kTool, {card.string(), "--tz", "UTC", "--format", "json"}).out);
+    EXPECT_EQ(json["company"]["name"], "Spedition Beispiel GmbH");
+    ASSERT_FALSE(json["drivers"][0]["weeks"].empty());
+    EXPECT_TRUE(json["drivers"][0]["weeks"][0].contains("weeklyRests"));
+    EXPECT_FALSE(json["drivers"][0].contains("workingTime"));
+    const auto withWork = tachosynth::RunTool(kTool, {card.string(), "--tz", "UTC", "--working-time"});
+    EXPECT_NE(withWork.out.find("Working time (Directive 2002/15/EC):"), std::string::npos);
+
+    tachosynth::VuSynthOptions o;
+    o.days = 7;
+    const auto vu = Write("vu.ddd", tachosynth::VuSynth(tachosynth::TestPki::Builtin(), o).Download(false));
+    const auto r = tachosynth::RunTool(kTool, {vu.string(), "--tz", "UTC"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Header, the files with their signature state, then the vehicle and its drivers.
+    EXPECT_EQ(r.out.rfind("Spedition Beispiel GmbH\nHafenstr. 1, 28195 Bremen\n\nFiles:\n  " + vu.string() + ": signature valid\n\n"
+                          "Vehicle overview:\n", 0), 0u) << r.out.substr(0, 400);
+    EXPECT_LT(r.out.find("Drivers:"), r.out.find("Driver: "));
+}
+
+// A report on a file whose signature fails says so before anything else;
+// the data is still shown.
+TEST_F(ReportTool, AnInvalidSignatureOpensTheReport) {
+    const tachosynth::ScopedTestRegistry registry;
+    Bytes file = CardFile();
+    const auto good = Write("good.ddd", file);
+    // One letter of the holder's name in the signed identification.
+    const std::string name = "ller";
+    const auto at = std::search(file.begin(), file.end(), name.begin(), name.end());
+    ASSERT_NE(at, file.end());
+    *at = 'X';
+    const auto bad = Write("bad.ddd", file);
+    const auto r = tachosynth::RunTool(kTool, {bad.string(), "--tz", "UTC"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("WARNING: this report rests on data whose signature is invalid; it may have been altered: " + bad.string(), 0), 0u)
+        << r.out.substr(0, 300);
+    EXPECT_NE(r.out.find(bad.string() + ": SIGNATURE INVALID (Identification)"), std::string::npos);
+    const auto j = nlohmann::json::parse(tachosynth::RunTool(kTool, {good.string(), bad.string(), "--tz", "UTC", "--format", "json"}).out);
+    ASSERT_EQ(j["files"].size(), 2u);
+    EXPECT_EQ(j["files"][0]["signature"], "invalid");  // in name order: bad.ddd first
+    EXPECT_EQ(j["files"][1]["signature"], "valid");
+    const auto html = tachosynth::RunTool(kTool, {bad.string(), "--tz", "UTC", "--format", "html"});
+    EXPECT_LT(html.out.find("class=\"warning\""), html.out.find("<section"));
+}
+
+// Hostile folders: a link to itself is skipped with a warning, the rest is
+// reported; the order of the names given does not change the report.
+TEST_F(ReportTool, LinkLoopsAreSkippedAndArgumentOrderDoesNotMatter) {
+    const auto card = Write("a_card.ddd", CardFile());
+    tachosynth::VuSynthOptions o;
+    o.days = 28;
+    const auto vu = Write("b_vu.ddd", tachosynth::VuSynth(tachosynth::TestPki::Builtin(), o).Download(false));
+    fs::create_symlink(dir_ / "loop.ddd", dir_ / "loop.ddd");
+    const auto folder = tachosynth::RunTool(kTool, {dir_.string(), "--tz", "UTC", "--format", "csv"});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find("loop.ddd: skipped"), std::string::npos) << folder.err;
+    const auto named = tachosynth::RunTool(kTool, {(dir_ / "loop.ddd").string(), card.string(), "--tz", "UTC", "--format", "csv"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.out.find("Müller, Jürgen"), std::string::npos);
+
+    const auto forward = tachosynth::RunTool(kTool, {card.string(), vu.string(), "--tz", "UTC", "--format", "json"});
+    const auto backward = tachosynth::RunTool(kTool, {vu.string(), card.string(), "--tz", "UTC", "--format", "json"});
+    ASSERT_EQ(forward.exitCode, 0) << forward.err;
+    EXPECT_EQ(forward.out, backward.out);
+    EXPECT_EQ(folder.out, tachosynth::RunTool(kTool, {vu.string(), card.string(), "--tz", "UTC", "--format", "csv"}).out);
+}
+
+// The PDF report read back by poppler: A4 pages, the days of the four weeks
+// on them, the sign-off at the end.
+TEST_F(ReportTool, PdfHasA4PagesWithTheDays) {
+    for (const char* tool : {"/usr/bin/pdfinfo", "/usr/bin/pdftotext"})
+        if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+    const tachosynth::ScopedTestRegistry registry;  // the synthetic card's signatures hold
+    const auto pdf = dir_ / "report.pdf";
+    const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", CardFile()).string(), "--tz", "Europe/Berlin", "--format", "pdf",
+                                               "--from", "2024-03-11", "--to", "2024-04-07", "-o", pdf.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto info = tachosynth::RunTool("/usr/bin/pdfinfo", {pdf.string()});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+    const auto at = info.out.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    const int pages = std::stoi(info.out.substr(at + 6));
+    const auto text = tachosynth::RunTool("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\f'), pages);
+    EXPECT_EQ(pages, 2) << text.out;
+    const std::string firstPage = text.out.substr(0, text.out.find('\f'));
+    for (const char* s : {"card.ddd: signature valid", "Activity report: Müller, Jürgen", "2024-03-11", "Driving"})
+        EXPECT_NE(firstPage.find(s), std::string::npos) << s;
+    for (int day = 11; day <= 31; ++day) EXPECT_NE(text.out.find("2024-03-" + std::to_string(day)), std::string::npos) << day;
+    for (const char* s : {"2024-04-07", "Weeks", "Data integrity", "Legend", "Transport manager: signature and date"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s;
+    EXPECT_EQ(text.out.find("\n2024-04-08"), std::string::npos);  // no day after the range
+    if (const char* keep = std::getenv("TACHOREPORT_PDF")) fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+}
+
 // The HTML report opened by a real browser: it must render without any
 // script or network, with one chart per day.
 TEST_F(ReportTool, HtmlRendersInHeadlessChromium) {
     const fs::path chromium = "/usr/bin/chromium";
     if (!fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
+    const tachosynth::ScopedTestRegistry registry;
     const auto html = dir_ / "report.html";
     const auto r = tachosynth::RunTool(kTool, {Write("card.ddd", CardFile()).string(), "--tz", "Europe/Berlin", "--format",
                                                "html", "--from", "2024-03-11", "--to", "2024-04-07", "-o", html.string()});
