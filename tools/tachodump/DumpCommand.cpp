@@ -15,6 +15,7 @@
 #include "DumpVu.h"
 #include "DumpVu2.h"
 #include "InputFile.h"
+#include "RecordTreeWriter.h"
 #include "crypt/modCrypt.h"
 #include "filekind/FileKind.h"
 #include "records/RecordError.h"
@@ -158,6 +159,25 @@ Outcome DumpVuFile(const Options& o, const Sink& sink, const Bytes& data) {
     return Show(o, sink, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
 }
 
+// Manufacturer blocks of a second-generation download: their record arrays
+// as they came (their content is the manufacturer's); their signatures are
+// not checked.
+void PutManufacturerBlocks(DumpContext& c, const Gen2::VuDownload& download) {
+    if (download.ManufacturerBlocks().empty()) return;
+    RecordTreeWriter records(c.out);
+    c.out.BeginList("ManufacturerBlocks");
+    for (const Gen2::ManufacturerBlock& block : download.ManufacturerBlocks()) {
+        c.out.Begin("");
+        c.out.Number("TREP", block.trep);
+        c.out.Number("Offset", static_cast<std::int64_t>(block.offset));
+        c.out.BeginList("RecordArrays");
+        for (const records::RecordArray& array : block.arrays) records::VisitRecordArray(records, array, c.language);
+        c.out.EndList();
+        c.out.End();
+    }
+    c.out.EndList();
+}
+
 Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
     std::unique_ptr<Gen2::VuDownload> download;
     try {
@@ -166,7 +186,10 @@ Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
     } catch (const records::RecordError& e) {
         return Fail(o, sink, e, e.Offset(), "");
     }
-    return Show(o, sink, SummaryOf(*download), false, [&](DumpContext& c) { PutVu2(c.out, *download, c.language); });
+    return Show(o, sink, SummaryOf(*download), false, [&](DumpContext& c) {
+        PutVu2(c.out, *download, c.language);
+        PutManufacturerBlocks(c, *download);
+    });
 }
 
 // Every tachograph file starts with a block (76h, perhaps behind its 4-byte

@@ -68,14 +68,15 @@ vusim::Bytes ReadFile(const std::string& path) {
 
 constexpr const char* kUsage =
     "usage: vu-simulator --gen 1|2|3 --pki DIR [--days N] [--seed S] [--card|--no-card]\n"
-    "       [--data DOWNLOAD] [--card-file FILE] [--transcript FILE] [--manufacturer CODE]\n"
+    "       [--data DOWNLOAD] [--card-file FILE] [--transcript FILE] [--manufacturer CODE] [--manufacturer-blocks]\n"
     "       [--silent] [--partial N] [--noise N] [--wrong-checksum TREP,..] [--negative TREP=CODE,..]\n"
     "       [--pending N] [--pending-delay MS] [--baud-ids 1,2,3,4,5] [--swapped-keys]\n";
 
 constexpr const char* kDescription =
     "Plays a vehicle unit on a pseudo-terminal and prints the terminal's path.\n"
     "Generation 1 serves TREP 01h..05h and the manufacturer blocks; generations 2 and 3\n"
-    "serve every TREP of a signed second-generation download (version 1 or 2), every day.\n";
+    "serve every TREP of a signed second-generation download (version 1 or 2), every day, and with\n"
+    "--manufacturer-blocks the manufacturer blocks 11h and 13h too.\n";
 
 }  // namespace
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         tachosynth::VuSynthOptions vuOptions;
         vuOptions.days = static_cast<int>(args.TakeNumber("--days", 28));
         vuOptions.seed = static_cast<std::uint32_t>(args.TakeNumber("--seed", 1));
+        vuOptions.gen2ManufacturerBlocks = args.TakeFlag("--manufacturer-blocks");
         const bool noCard = args.TakeFlag("--no-card");
         const bool card = args.TakeFlag("--card") || !noCard;
         const auto dataFile = args.Take("--data");
