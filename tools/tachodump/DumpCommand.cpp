@@ -29,6 +29,7 @@ using namespace VYTachoData;
 struct Options {
     OutputFormat format;
     bool jsonLines = false;
+    bool summaryOnly = false;
     std::string testRoot;
     std::string language = "EN";
     std::uint64_t maxSize = kDefaultMaxSize;
@@ -70,6 +71,8 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
             o.format.pretty = false;
             o.format.lean = o.format.lean || args[i] == "--jsonl=lean";
             o.jsonLines = true;
+        } else if (args[i] == "--summary") {
+            o.summaryOnly = true;
         } else if (args[i] == "--test-root" && i + 1 < args.size()) {
             o.testRoot = args[++i];
         } else if (args[i] == "--lang" && i + 1 < args.size()) {
@@ -89,15 +92,19 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     return !o.inputs.empty();
 }
 
-// Prints the tree that walk writes, then the summary; the exit status of a
-// decoded file.
-template <class Walk>
-Outcome Show(const Options& o, const Sink& sink, const Summary& summary, bool fieldErrors, Walk&& walk) {
+// Prints the headline, the tree that walk writes and the validation (with
+// --summary the headline alone); the exit status of a decoded file.
+template <class Decoded, class Walk>
+Outcome Show(const Options& o, const Sink& sink, const Decoded& decoded, bool fieldErrors, Walk&& walk) {
+    const Summary summary = SummaryOf(decoded);
     const auto out = o.format.Writer(sink.out);
     if (sink.named) out->Text("File", sink.file);
+    PutHeadline(*out, HeadlineOf(decoded), summary);
     DumpContext c{*out, o.language};
-    walk(c);
-    PutSummary(*out, o.format.json, summary);
+    if (!o.summaryOnly) {
+        walk(c);
+        PutSummary(*out, o.format.json, summary);
+    }
     out->Finish();
     const bool invalidSignature =
         std::any_of(summary.blocks.begin(), summary.blocks.end(), [](const BlockValidation& b) { return !b.valid; });
@@ -145,7 +152,7 @@ Outcome DumpCardOrContainer(const Options& o, const Sink& sink, const Bytes& dat
             return Fail(o, sink, e, offset, " of the payload");
         }
     }
-    return Show(o, sink, SummaryOf(container), container.Vu() && container.Vu()->Error(),
+    return Show(o, sink, container, container.Vu() && container.Vu()->Error(),
                 [&](DumpContext& c) { DumpContainer(c, container); });
 }
 
@@ -156,7 +163,7 @@ Outcome DumpVuFile(const Options& o, const Sink& sink, const Bytes& data) {
     } catch (const TachoError& e) {
         if (e.Number() != kInvalidPropertyValue) return Fail(o, sink, e, vu.LastBlockOffset(), "");
     }
-    return Show(o, sink, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
+    return Show(o, sink, vu, vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
 }
 
 // Manufacturer blocks of a second-generation download: their record arrays
@@ -186,7 +193,7 @@ Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
     } catch (const records::RecordError& e) {
         return Fail(o, sink, e, e.Offset(), "");
     }
-    return Show(o, sink, SummaryOf(*download), false, [&](DumpContext& c) {
+    return Show(o, sink, *download, false, [&](DumpContext& c) {
         PutVu2(c.out, *download, c.language);
         PutManufacturerBlocks(c, *download);
     });
@@ -276,7 +283,7 @@ int DumpBatch(const Options& o, const std::vector<InputPath>& files) {
 int RunDump(const std::vector<std::string>& args) {
     Options o;
     if (!Parse(args, o)) {
-        std::cerr << "usage: tachodump [--json[=lean] [--compact] | --jsonl[=lean]] [--lang LANG] [--max-size BYTES] "
+        std::cerr << "usage: tachodump [--json[=lean] [--compact] | --jsonl[=lean]] [--summary] [--lang LANG] [--max-size BYTES] "
                      "[--test-root FILE] [--jobs N] FILE|FOLDER|- ...\n";
         return 2;
     }
