@@ -111,7 +111,8 @@ TEST(ConvertGen2, ManufacturerBlocksFrameThemselves) {
 
     // Unsigned manufacturer data ends at the next block or the end of the file.
     Bytes unsignedBlock{0x76, 0x12};
-    records::AppendRecordArray(unsignedBlock, 0x82, 2, {Bytes{1, 2}, Bytes{3, 4}});
+    const std::vector<Bytes> manufacturerRecords{Bytes{1, 2}, Bytes{3, 4}};
+    records::AppendRecordArray(unsignedBlock, 0x82, 2, manufacturerRecords);
     Bytes withUnsigned = standard;
     withUnsigned.insert(withUnsigned.end(), unsignedBlock.begin(), unsignedBlock.end());
     const auto second = Gen2::VuDownload::Decode(std::make_shared<const Bytes>(withUnsigned));

@@ -3,6 +3,7 @@
 // prints it alone.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +65,49 @@ TEST(DumpSummary, OpensEveryDocument) {
     const auto text = tachosynth::RunTool(TACHODUMP_EXE, {"--summary", card.string()});
     EXPECT_TRUE(text.out.starts_with("Summary:\n  Kind: driver card\n  Generation: 1\n  Holder: ")) << text.out;
     EXPECT_TRUE(tachosynth::RunTool(TACHODUMP_EXE, {card.string()}).out.starts_with(text.out));
+}
+
+// Every synthetic kind in the default, lean and summary forms, and a batch
+// with a skipped and a failed file, against the JSON Schema in the
+// repository (checked with python3-jsonschema).
+TEST(DumpSummary, EveryKindMatchesTheSchema) {
+    const tachosynth::ScopedTestRegistry registry(tachosynth::TestPki::Builtin());
+    const fs::path folder = registry.Path().parent_path();
+    const fs::path schema = fs::path(CORVANE_KEYS_DIR).parent_path() / "schema" / "tachodump.schema.json";
+    std::vector<std::string> args{"-c", R"(
+import json, sys, jsonschema
+schema = json.load(open(sys.argv[1]))
+jsonschema.Draft202012Validator.check_schema(schema)
+validator = jsonschema.Draft202012Validator(schema)
+bad = 0
+for path in sys.argv[2:]:
+    text = open(path).read()
+    for document in ([json.loads(line) for line in text.splitlines()] if path.endswith(".jsonl") else [json.loads(text)]):
+        for error in validator.iter_errors(document):
+            print(path, list(error.absolute_path), error.message[:300])
+            bad += 1
+sys.exit(1 if bad else 0)
+)", schema.string()};
+    int n = 0;
+    for (const fs::path& file : WriteSyntheticKinds(folder / "kinds")) {
+        for (const std::vector<std::string>& form : {std::vector<std::string>{"--json"}, {"--json=lean"}, {"--json", "--summary"}}) {
+            std::vector<std::string> command = form;
+            command.push_back(file.string());
+            const auto r = tachosynth::RunTool(TACHODUMP_EXE, command);
+            ASSERT_EQ(r.exitCode, 0) << file << r.err;
+            const fs::path document = folder / ("document" + std::to_string(n++) + ".json");
+            std::ofstream(document) << r.out;
+            args.push_back(document.string());
+        }
+    }
+    std::ofstream(folder / "kinds" / "note.txt") << "not a download\n";
+    std::ofstream(folder / "kinds" / "broken.ddd", std::ios::binary) << std::string("\x76\x01\x00", 3);
+    const auto batch = tachosynth::RunTool(TACHODUMP_EXE, {"--jsonl", (folder / "kinds").string()});
+    EXPECT_EQ(batch.exitCode, 2) << batch.err;
+    std::ofstream(folder / "batch.jsonl") << batch.out;
+    args.push_back((folder / "batch.jsonl").string());
+    const auto check = tachosynth::RunTool("/usr/bin/python3", args);
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
 }  // namespace
