@@ -65,7 +65,9 @@ std::vector<std::size_t> StandardWalk(ByteView data, std::size_t& stop) {
         at += 2;
         for (bool signature = false; !signature && at + 5 <= data.size();) {
             signature = data[at] == Gen2::kSignature;
-            at += 5 + std::size_t{(data[at + 1] << 8 | data[at + 2])} * std::size_t{(data[at + 3] << 8 | data[at + 4])};
+            const std::size_t size = std::size_t{data[at + 1]} << 8 | data[at + 2];
+            const std::size_t count = std::size_t{data[at + 3]} << 8 | data[at + 4];
+            at += 5 + size * count;
         }
     }
     stop = at;

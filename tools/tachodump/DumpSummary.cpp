@@ -57,7 +57,8 @@ std::optional<records::Field> OverviewField(const Gen2::VuDownload& download, st
 }  // namespace
 
 Headline HeadlineOf(const Vu& vu) {
-    Headline h{"VU download"};
+    Headline h;
+    h.kind = "VU download";
     if (const auto& overview = vu.Overview()) {
         const auto& registration = *overview->VehicleRegistrationIdentification();
         h.vehicle = Joined(overview->VehicleIdentificationNumber()->ToString(),
@@ -70,7 +71,9 @@ Headline HeadlineOf(const Vu& vu) {
 }
 
 Headline HeadlineOf(const Gen2::VuDownload& download) {
-    Headline h{"VU download", 2};
+    Headline h;
+    h.kind = "VU download";
+    h.generation = 2;
     const auto text = [&](std::uint8_t type, std::string_view path) {
         const auto field = OverviewField(download, type, path);
         return field && field->Present() ? field->ToString() : std::string();
@@ -88,7 +91,9 @@ Headline HeadlineOf(const Gen2::VuDownload& download) {
 }
 
 Headline HeadlineOf(const Card& card) {
-    Headline h{"card", card.TachographG2() ? 2 : 1};
+    Headline h;
+    h.kind = "card";
+    h.generation = card.TachographG2() ? 2 : 1;
     const auto name = [](const HolderName& n) {
         return Joined(n.HolderSurename()->ToString(), n.HolderFirstNames()->ToString(), ", ");
     };
@@ -113,11 +118,13 @@ Headline HeadlineOf(const Card& card) {
 }
 
 Headline HeadlineOf(const Container& container) {
-    Headline h{"container"};
+    Headline h;
+    h.kind = "container";
     if (container.Card()) h = HeadlineOf(*container.Card());
     if (container.Vu()) h = HeadlineOf(*container.Vu());
     if (container.Vu2()) h = HeadlineOf(*container.Vu2());
-    h.kind = h.kind == "container" ? h.kind : "container (" + h.kind + ")";
+    // Card files come this way too; only a container has an information record.
+    if (container.VYInfo() && h.kind != "container") h.kind = "container (" + h.kind + ")";
     return h;
 }
 

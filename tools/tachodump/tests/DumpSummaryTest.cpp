@@ -18,8 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-TEST(DumpSummary, OpensEveryDocument) {
+// Every synthetic kind in the default, lean and summary forms: the summary
+// opens each document (--summary prints it alone), and every document, with
+// a batch's skipped and failed ones, matches the JSON Schema in the
+// repository (checked with python3-jsonschema).
+TEST(DumpSummary, OpensEveryDocumentAndEveryDocumentMatchesTheSchema) {
     const tachosynth::ScopedTestRegistry registry(tachosynth::TestPki::Builtin());
+    const fs::path folder = registry.Path().parent_path();
     struct Expected {
         std::string kind;
         int generation;
@@ -40,39 +45,6 @@ TEST(DumpSummary, OpensEveryDocument) {
         {"driver-gen1.ctr", {"container (driver card)", 1, "Holder"}},
         {"vu-gen1.ctr", {"container (VU download)", 1, "Vehicle"}},
     };
-    for (const fs::path& file : WriteSyntheticKinds(registry.Path().parent_path() / "kinds")) {
-        const std::string name = file.filename().string();
-        const Expected& e = expected.at(name);
-        const auto whole = tachosynth::RunTool(TACHODUMP_EXE, {"--json", file.string()});
-        const auto alone = tachosynth::RunTool(TACHODUMP_EXE, {"--json", "--summary", file.string()});
-        ASSERT_EQ(whole.exitCode, 0) << name << whole.err;
-        ASSERT_EQ(alone.exitCode, 0) << name << alone.err;
-        const Json document = Json::parse(whole.out);
-        const Json summary = Json::parse(alone.out);
-        ASSERT_EQ(summary.size(), 1u) << name << alone.out;
-        EXPECT_EQ(document.begin().key(), "Summary") << name;
-        EXPECT_EQ(document["Summary"], summary["Summary"]) << name;
-        const Json& s = summary["Summary"];
-        EXPECT_EQ(s["Kind"], e.kind) << name;
-        EXPECT_EQ(s["Generation"], e.generation) << name;
-        if (e.who) EXPECT_FALSE(s[e.who].get<std::string>().empty()) << name << s.dump();
-        if (std::string(e.who ? e.who : "") == "Vehicle")
-            EXPECT_TRUE(s["Period"].get<std::string>().starts_with("2024-01-01 .. 2024-01-0")) << name << s.dump();
-        EXPECT_EQ(s["Signatures"], "valid (test)") << name;
-    }
-    // Text: the same lines before the tree.
-    const fs::path card = registry.Path().parent_path() / "kinds" / "driver-gen1.ddd";
-    const auto text = tachosynth::RunTool(TACHODUMP_EXE, {"--summary", card.string()});
-    EXPECT_TRUE(text.out.starts_with("Summary:\n  Kind: driver card\n  Generation: 1\n  Holder: ")) << text.out;
-    EXPECT_TRUE(tachosynth::RunTool(TACHODUMP_EXE, {card.string()}).out.starts_with(text.out));
-}
-
-// Every synthetic kind in the default, lean and summary forms, and a batch
-// with a skipped and a failed file, against the JSON Schema in the
-// repository (checked with python3-jsonschema).
-TEST(DumpSummary, EveryKindMatchesTheSchema) {
-    const tachosynth::ScopedTestRegistry registry(tachosynth::TestPki::Builtin());
-    const fs::path folder = registry.Path().parent_path();
     const fs::path schema = fs::path(CORVANE_KEYS_DIR).parent_path() / "schema" / "tachodump.schema.json";
     std::vector<std::string> args{"-c", R"(
 import json, sys, jsonschema
@@ -89,19 +61,47 @@ for path in sys.argv[2:]:
 sys.exit(1 if bad else 0)
 )", schema.string()};
     int n = 0;
+    const auto keep = [&](const std::string& document) {
+        const fs::path path = folder / ("document" + std::to_string(n++) + ".json");
+        std::ofstream(path) << document;
+        args.push_back(path.string());
+    };
     for (const fs::path& file : WriteSyntheticKinds(folder / "kinds")) {
-        for (const std::vector<std::string>& form : {std::vector<std::string>{"--json"}, {"--json=lean"}, {"--json", "--summary"}}) {
-            std::vector<std::string> command = form;
-            command.push_back(file.string());
-            const auto r = tachosynth::RunTool(TACHODUMP_EXE, command);
-            ASSERT_EQ(r.exitCode, 0) << file << r.err;
-            const fs::path document = folder / ("document" + std::to_string(n++) + ".json");
-            std::ofstream(document) << r.out;
-            args.push_back(document.string());
+        const std::string name = file.filename().string();
+        const Expected& e = expected.at(name);
+        const auto whole = tachosynth::RunTool(TACHODUMP_EXE, {"--json", file.string()});
+        const auto alone = tachosynth::RunTool(TACHODUMP_EXE, {"--json", "--summary", file.string()});
+        const auto lean = tachosynth::RunTool(TACHODUMP_EXE, {"--json=lean", file.string()});
+        ASSERT_EQ(whole.exitCode, 0) << name << whole.err;
+        ASSERT_EQ(alone.exitCode, 0) << name << alone.err;
+        ASSERT_EQ(lean.exitCode, 0) << name << lean.err;
+        keep(whole.out);
+        keep(alone.out);
+        keep(lean.out);
+        const Json document = Json::parse(whole.out);
+        const Json summary = Json::parse(alone.out);
+        ASSERT_EQ(summary.size(), 1u) << name << alone.out;
+        EXPECT_EQ(document.begin().key(), "Summary") << name;
+        EXPECT_EQ(document["Summary"], summary["Summary"]) << name;
+        const Json& s = summary["Summary"];
+        EXPECT_EQ(s["Kind"], e.kind) << name;
+        EXPECT_EQ(s["Generation"], e.generation) << name;
+        if (e.who) {
+            EXPECT_FALSE(s[e.who].get<std::string>().empty()) << name << s.dump();
         }
+        if (std::string(e.who ? e.who : "") == "Vehicle") {
+            EXPECT_TRUE(s["Period"].get<std::string>().starts_with("2024-01-01 .. 2024-01-0")) << name << s.dump();
+        }
+        EXPECT_EQ(s["Signatures"], "valid (test)") << name;
     }
+    // Text: the same lines before the tree.
+    const fs::path card = folder / "kinds" / "driver-gen1.ddd";
+    const auto text = tachosynth::RunTool(TACHODUMP_EXE, {"--summary", card.string()});
+    EXPECT_TRUE(text.out.starts_with("Summary:\n  Kind: driver card\n  Generation: 1\n  Holder: ")) << text.out;
+    EXPECT_TRUE(tachosynth::RunTool(TACHODUMP_EXE, {card.string()}).out.starts_with(text.out));
+
     std::ofstream(folder / "kinds" / "note.txt") << "not a download\n";
-    std::ofstream(folder / "kinds" / "broken.ddd", std::ios::binary) << std::string("\x76\x01\x00", 3);
+    std::ofstream(folder / "kinds" / "broken.ddd", std::ios::binary) << std::string("\x76\x21\x00\x00", 4);
     const auto batch = tachosynth::RunTool(TACHODUMP_EXE, {"--jsonl", (folder / "kinds").string()});
     EXPECT_EQ(batch.exitCode, 2) << batch.err;
     std::ofstream(folder / "batch.jsonl") << batch.out;
