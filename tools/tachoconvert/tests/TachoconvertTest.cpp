@@ -193,9 +193,10 @@ TEST_F(Tachoconvert, SecondGenerationDownloadsConvert) {
     o.days = 3;
     o.speedBlocks = 2;
     for (const int version : {1, 2}) {
-        const Bytes plain = Vu2Synth(EccTestPki::Builtin(), o, version).Download();
+        const Vu2Synth synth(EccTestPki::Builtin(), o, version);
+        const Bytes plain = synth.Download();
         Bytes prefixed;
-        for (const Bytes& block : Vu2Synth(EccTestPki::Builtin(), o, version).Blocks()) {
+        for (const Bytes& block : synth.Blocks()) {
             const Bytes framed = VuSynth::Prefixed(block);
             prefixed.insert(prefixed.end(), framed.begin(), framed.end());
         }
