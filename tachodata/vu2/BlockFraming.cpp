@@ -1,5 +1,7 @@
 #include "vu2/BlockFraming.h"
 
+#include <algorithm>
+
 #include "records/RecordError.h"
 
 namespace VYTachoData::Gen2 {
@@ -26,7 +28,9 @@ Bytes Unprefixed(ByteView data) {
         if (data.size() - offset < kLengthSize) throw records::RecordError(offset, "block length cut short");
         const std::size_t length = LengthAt(data, offset);
         const ByteView block = data.subspan(offset + kLengthSize);
-        if (length > block.size() || !IsGen2Download(block.first(length)))
+        const bool manufacturer = offset > 0 && length >= 2 && block.size() >= 2 && block[0] == 0x76 &&
+                                  IsManufacturerTrep(block[1]);
+        if (length > block.size() || !(manufacturer || IsGen2Download(block.first(length))))
             throw records::RecordError(offset, "length " + std::to_string(length) + " frames no second-generation block");
         out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length));
         offset += kLengthSize + length;
@@ -35,14 +39,19 @@ Bytes Unprefixed(ByteView data) {
 }
 
 Bytes Prefixed(const VuDownload& download) {
+    // Standard and manufacturer blocks in the order of the data.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const VuBlock& block : download.Blocks()) spans.emplace_back(block.Offset(), block.End());
+    for (const ManufacturerBlock& block : download.ManufacturerBlocks()) spans.emplace_back(block.offset, block.end);
+    std::sort(spans.begin(), spans.end());
     Bytes out;
-    out.reserve(download.Data().size() + kLengthSize * download.Blocks().size());
-    for (const VuBlock& block : download.Blocks()) {
-        const std::size_t n = block.End() - block.Offset();
+    out.reserve(download.Data().size() + kLengthSize * spans.size());
+    for (const auto& [begin, end] : spans) {
+        const std::size_t n = end - begin;
         out.insert(out.end(), {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
                                static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)});
-        out.insert(out.end(), download.Data().begin() + static_cast<std::ptrdiff_t>(block.Offset()),
-                   download.Data().begin() + static_cast<std::ptrdiff_t>(block.End()));
+        out.insert(out.end(), download.Data().begin() + static_cast<std::ptrdiff_t>(begin),
+                   download.Data().begin() + static_cast<std::ptrdiff_t>(end));
     }
     return out;
 }

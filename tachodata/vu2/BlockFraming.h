@@ -12,7 +12,7 @@ bool IsGen2Blocks(ByteView data);
 // The blocks without lengths; RecordError (321) when a length does not frame
 // a second-generation block.
 Bytes Unprefixed(ByteView data);
-// Every block of the download behind its length.
+// Every block of the download (manufacturer blocks too) behind its length.
 Bytes Prefixed(const VuDownload& download);
 
 }  // namespace VYTachoData::Gen2

@@ -50,6 +50,17 @@ VuBlock ReadBlock(const records::SharedBytes& data, const BlockDecl& decl, std::
     return VuBlock(decl, offset, std::move(arrays), signedBegin);
 }
 
+ManufacturerBlock ReadManufacturerBlock(const records::SharedBytes& data, std::size_t offset) {
+    ManufacturerBlock block{(*data)[offset + 1], offset, offset + 2, {}};
+    while (block.end < data->size() && (*data)[block.end] != kPositiveResponse) {
+        block.arrays.push_back(RecordArray::Read(data, block.end, RecordTypesOf(2)));
+        block.end = block.arrays.back().End();
+        if (block.arrays.back().RecordType() == kSignature) break;
+    }
+    if (block.arrays.empty()) throw RecordError(offset, "TREP " + Hex(block.trep) + " without record arrays");
+    return block;
+}
+
 }  // namespace
 
 const records::RecordArray* VuBlock::Find(std::uint8_t recordType) const {
@@ -76,6 +87,11 @@ VuDownload VuDownload::Decode(records::SharedBytes data) {
         if (bytes.size() - offset < 2) throw RecordError(offset, "TREP header cut short");
         if (bytes[offset] != kPositiveResponse)
             throw RecordError(offset, "block starts with " + Hex(bytes[offset]) + ", not 76h");
+        if (IsManufacturerTrep(bytes[offset + 1]) && !download.blocks_.empty()) {
+            download.manufacturer_.push_back(ReadManufacturerBlock(data, offset));
+            offset = download.manufacturer_.back().end;
+            continue;
+        }
         const BlockDecl* decl = FindBlock(bytes[offset + 1]);
         if (!decl) throw RecordError(offset, "unknown TREP " + Hex(bytes[offset + 1]));
         download.blocks_.push_back(ReadBlock(data, *decl, offset));
@@ -94,6 +110,8 @@ const VuBlock* VuDownload::Overview() const {
     const VuBlock* overview = Find(0x21);
     return overview ? overview : Find(0x31);
 }
+
+bool IsManufacturerTrep(std::uint8_t trep) { return trep >= 0x11 && trep <= 0x1F; }
 
 bool IsGen2Download(ByteView data) {
     return data.size() >= 2 && data[0] == kPositiveResponse && FindBlock(data[1]) != nullptr;

@@ -39,6 +39,18 @@ private:
     std::size_t signedBegin_;
 };
 
+// A manufacturer-specific block (TREP 11h..1Fh). Its content is not in the
+// data dictionary; it is framed as every second-generation block is, by
+// record arrays (manufacturer record types 80h..FFh), up to and including a
+// signature array, or else up to the next block (76h) or the end of the
+// data. Standard readers skip such arrays by their headers.
+struct ManufacturerBlock {
+    std::uint8_t trep;
+    std::size_t offset;  // of the 76h byte
+    std::size_t end;     // the byte after the block
+    std::vector<records::RecordArray> arrays;
+};
+
 class VuDownload {
 public:
     // Decodes data; a RecordError (321, with the byte offset) when it is
@@ -46,7 +58,9 @@ public:
     static VuDownload Decode(records::SharedBytes data);
 
     const Bytes& Data() const { return *data_; }
+    // The standard blocks; manufacturer blocks apart, both in file order.
     const std::vector<VuBlock>& Blocks() const { return blocks_; }
+    const std::vector<ManufacturerBlock>& ManufacturerBlocks() const { return manufacturer_; }
     // The first block of that TREP, or null.
     const VuBlock* Find(std::uint8_t trep) const;
     // The overview of either version, or null.
@@ -55,10 +69,13 @@ public:
 private:
     records::SharedBytes data_;
     std::vector<VuBlock> blocks_;
+    std::vector<ManufacturerBlock> manufacturer_;
 };
 
 // True when data starts like a second-generation download (76h and a TREP
 // of 21h..25h or 31h..35h).
 bool IsGen2Download(ByteView data);
+// True for TREPs 11h..1Fh, which the download protocol leaves to manufacturers.
+bool IsManufacturerTrep(std::uint8_t trep);
 
 }  // namespace VYTachoData::Gen2

@@ -1,10 +1,13 @@
 #include "InputChecks.h"
 
+#include <memory>
+
 #include "card/CardEntry.h"
 #include "container/ContainerLayers.h"
 #include "values/TachoError.h"
 #include "values/modConvert.h"
 #include "vu/BlockWalk.h"
+#include "vu2/BlockFraming.h"
 
 namespace tachoconvert {
 namespace {
@@ -13,8 +16,11 @@ using namespace VYTachoData;
 
 bool IsManufacturerBlock(ByteView block) { return block[1] >= 0x11 && block[1] <= 0x15; }
 
+// A first-generation download: second-generation blocks frame themselves
+// through their record arrays, and the converter decodes them whole.
 bool IsPlainDownload(ByteView source) {
-    return !source.empty() && !StartsWithLayer(source) && PayloadKindOf(source) == PayloadKind::VuDownload;
+    return !source.empty() && !StartsWithLayer(source) && PayloadKindOf(source) == PayloadKind::VuDownload &&
+           !Gen2::IsGen2Blocks(source);
 }
 
 // Calls visit(offset, block, complete) for each block of a download.
@@ -47,7 +53,7 @@ std::optional<std::string> UnfitInput(ByteView source) {
             const std::size_t expected = entry.IsData() ? CorrectedLength(entry.fid, declared) : declared;
             if (!cutAt && entry.content.size() < expected) cutAt = entry.offset;
         });
-    } else {
+    } else if (!Gen2::IsGen2Blocks(layers.payload)) {
         ForEachBlock(layers.payload, [&](std::size_t offset, ByteView, bool complete) {
             if (!cutAt && !complete) cutAt = offset;
         });
@@ -64,6 +70,14 @@ bool HasManufacturerBlocks(ByteView source) {
 }
 
 Bytes WithoutManufacturerBlocks(ByteView source) {
+    if (!source.empty() && !StartsWithLayer(source) && Gen2::IsGen2Blocks(source)) {
+        const auto download = Gen2::VuDownload::Decode(std::make_shared<const Bytes>(Gen2::Unprefixed(source)));
+        Bytes kept;
+        for (const Gen2::VuBlock& block : download.Blocks())
+            kept.insert(kept.end(), download.Data().begin() + static_cast<std::ptrdiff_t>(block.Offset()),
+                        download.Data().begin() + static_cast<std::ptrdiff_t>(block.End()));
+        return kept;
+    }
     if (!IsPlainDownload(source)) return Bytes(source.begin(), source.end());
     Bytes kept;
     ForEachBlock(source, [&](std::size_t, ByteView block, bool) {

@@ -34,13 +34,13 @@ constexpr std::string_view kHelp =
     "  --security-level N   security level of the information record (0 to 255)\n"
     "  --password TEXT      company password of the information record\n"
     "  --tanic TEXT         TaNIC of the information record\n"
-    "  --no-manufacturer    leave the manufacturer blocks (TREP 11h to 15h) of a download out\n"
+    "  --no-manufacturer    leave the manufacturer blocks (TREP 11h and up) of a download out\n"
     "  --force              replace OUT when it exists\n"
     "  --max-size BYTES     largest input read (default 16 MiB)\n"
     "  --help, --version\n"
     "\n"
     "Exit codes: 0 written; 1 IN cannot be converted (no tachograph data, cut short, manufacturer\n"
-    "blocks); 2 wrong usage, IN cannot be read (missing, a directory, empty, too large) or OUT not written.\n";
+    "blocks of a first-generation download); 2 wrong usage, IN cannot be read (missing, a directory, empty, too large) or OUT not written.\n";
 
 // Exit codes.
 constexpr int kWritten = 0, kNotConvertible = 1, kFileError = 2;

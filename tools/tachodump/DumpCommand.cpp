@@ -15,6 +15,7 @@
 #include "DumpVu.h"
 #include "DumpVu2.h"
 #include "InputFile.h"
+#include "RecordTreeWriter.h"
 #include "crypt/modCrypt.h"
 #include "filekind/FileKind.h"
 #include "records/RecordError.h"
@@ -28,6 +29,7 @@ using namespace VYTachoData;
 struct Options {
     OutputFormat format;
     bool jsonLines = false;
+    bool summaryOnly = false;
     std::string testRoot;
     std::string language = "EN";
     std::uint64_t maxSize = kDefaultMaxSize;
@@ -47,6 +49,7 @@ struct Sink {
 struct Outcome {
     int status;
     bool invalidSignature = false;
+    bool skipped = false;
 };
 
 bool ParseSize(const std::string& text, std::uint64_t& size) {
@@ -58,12 +61,18 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
             o.format.json = true;
+        } else if (args[i] == "--json=lean") {
+            o.format.json = true;
+            o.format.lean = true;
         } else if (args[i] == "--compact") {
             o.format.pretty = false;
-        } else if (args[i] == "--jsonl") {
+        } else if (args[i] == "--jsonl" || args[i] == "--jsonl=lean") {
             o.format.json = true;
             o.format.pretty = false;
+            o.format.lean = o.format.lean || args[i] == "--jsonl=lean";
             o.jsonLines = true;
+        } else if (args[i] == "--summary") {
+            o.summaryOnly = true;
         } else if (args[i] == "--test-root" && i + 1 < args.size()) {
             o.testRoot = args[++i];
         } else if (args[i] == "--lang" && i + 1 < args.size()) {
@@ -83,15 +92,19 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
     return !o.inputs.empty();
 }
 
-// Prints the tree that walk writes, then the summary; the exit status of a
-// decoded file.
-template <class Walk>
-Outcome Show(const Options& o, const Sink& sink, const Summary& summary, bool fieldErrors, Walk&& walk) {
+// Prints the headline, the tree that walk writes and the validation (with
+// --summary the headline alone); the exit status of a decoded file.
+template <class Decoded, class Walk>
+Outcome Show(const Options& o, const Sink& sink, const Decoded& decoded, bool fieldErrors, Walk&& walk) {
+    const Summary summary = SummaryOf(decoded);
     const auto out = o.format.Writer(sink.out);
     if (sink.named) out->Text("File", sink.file);
+    PutHeadline(*out, HeadlineOf(decoded), summary);
     DumpContext c{*out, o.language};
-    walk(c);
-    PutSummary(*out, o.format.json, summary);
+    if (!o.summaryOnly) {
+        walk(c);
+        PutSummary(*out, o.format.json, summary);
+    }
     out->Finish();
     const bool invalidSignature =
         std::any_of(summary.blocks.begin(), summary.blocks.end(), [](const BlockValidation& b) { return !b.valid; });
@@ -139,7 +152,7 @@ Outcome DumpCardOrContainer(const Options& o, const Sink& sink, const Bytes& dat
             return Fail(o, sink, e, offset, " of the payload");
         }
     }
-    return Show(o, sink, SummaryOf(container), container.Vu() && container.Vu()->Error(),
+    return Show(o, sink, container, container.Vu() && container.Vu()->Error(),
                 [&](DumpContext& c) { DumpContainer(c, container); });
 }
 
@@ -150,7 +163,26 @@ Outcome DumpVuFile(const Options& o, const Sink& sink, const Bytes& data) {
     } catch (const TachoError& e) {
         if (e.Number() != kInvalidPropertyValue) return Fail(o, sink, e, vu.LastBlockOffset(), "");
     }
-    return Show(o, sink, SummaryOf(vu), vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
+    return Show(o, sink, vu, vu.Error(), [&](DumpContext& c) { DumpVu(c, vu); });
+}
+
+// Manufacturer blocks of a second-generation download: their record arrays
+// as they came (their content is the manufacturer's); their signatures are
+// not checked.
+void PutManufacturerBlocks(DumpContext& c, const Gen2::VuDownload& download) {
+    if (download.ManufacturerBlocks().empty()) return;
+    RecordTreeWriter records(c.out);
+    c.out.BeginList("ManufacturerBlocks");
+    for (const Gen2::ManufacturerBlock& block : download.ManufacturerBlocks()) {
+        c.out.Begin("");
+        c.out.Number("TREP", block.trep);
+        c.out.Number("Offset", static_cast<std::int64_t>(block.offset));
+        c.out.BeginList("RecordArrays");
+        for (const records::RecordArray& array : block.arrays) records::VisitRecordArray(records, array, c.language);
+        c.out.EndList();
+        c.out.End();
+    }
+    c.out.EndList();
 }
 
 Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
@@ -161,12 +193,35 @@ Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
     } catch (const records::RecordError& e) {
         return Fail(o, sink, e, e.Offset(), "");
     }
-    return Show(o, sink, SummaryOf(*download), false, [&](DumpContext& c) { PutVu2(c.out, *download, c.language); });
+    return Show(o, sink, *download, false, [&](DumpContext& c) {
+        PutVu2(c.out, *download, c.language);
+        PutManufacturerBlocks(c, *download);
+    });
 }
 
-Outcome DumpFile(const Options& o, const Sink& sink) {
+// Every tachograph file starts with a block (76h, perhaps behind its 4-byte
+// length), a card EF's entry header, or a container layer.
+bool IsTachographFile(ByteView data) {
+    const auto blockAt = [&](std::size_t at) { return data.size() > at + 1 && data[at] == 0x76; };
+    return blockAt(0) || blockAt(4) || KindOfFile(data) != FileKind::VuGen1;
+}
+
+// A file found in a folder that is no tachograph file (a certificate, a
+// note): passed over with a note, as neither error nor success.
+Outcome Skip(const Options& o, const Sink& sink) {
+    static constexpr std::string_view kReason = "not a tachograph file (no block, card EF or container at its start)";
+    sink.err << "tachodump: " << sink.file << ": skipped, " << kReason << "\n";
+    const auto out = o.format.Writer(sink.out);
+    out->Text("File", sink.file);
+    out->Text("Skipped", kReason);
+    out->Finish();
+    return {0, false, true};
+}
+
+Outcome DumpFile(const Options& o, const Sink& sink, bool skipOthers = false) {
     try {
         const Bytes data = ReadInput(sink.file, o.maxSize);
+        if (skipOthers && !IsTachographFile(data)) return Skip(o, sink);
         switch (KindOfFile(data)) {
             case FileKind::Container:
             case FileKind::CardFile: return DumpCardOrContainer(o, sink, data);
@@ -183,23 +238,22 @@ Outcome DumpFile(const Options& o, const Sink& sink) {
 
 // Several files: one document each in input order (text), a JSON array or
 // JSON lines, then a summary line; the exit status is the worst of the files.
-int DumpBatch(const Options& o, const std::vector<std::string>& files) {
-    std::size_t errors = 0, invalid = 0, written = 0;
+int DumpBatch(const Options& o, const std::vector<InputPath>& files) {
+    std::size_t errors = 0, invalid = 0, skipped = 0, written = 0;
     int worst = 0;
     const bool array = o.format.json && !o.jsonLines;
     std::fputs(array ? "[" : "", stdout);
     DumpInOrder(
-        files, o.jobs,
-        [&](const std::string& file) {
-            FileReport report;
-            BufferedOutput out;
+        files.size(), o.jobs,
+        [&](std::size_t index, FileReport& report) {
+            BufferedOutput out(std::move(report.out));
             std::ostringstream err;
-            const Outcome outcome = DumpFile(o, Sink{out, err, file, true});
+            const Outcome outcome = DumpFile(o, Sink{out, err, files[index].path, true}, files[index].inFolder);
             report.out = out.Take();
             report.err = err.str();
             report.status = outcome.status;
             report.invalidSignature = outcome.invalidSignature;
-            return report;
+            report.skipped = outcome.skipped;
         },
         [&](const FileReport& report) {
             std::string_view document = report.out;
@@ -213,12 +267,14 @@ int DumpBatch(const Options& o, const std::vector<std::string>& files) {
             std::fputs(report.err.c_str(), stderr);
             errors += report.status == 2 ? 1 : 0;
             invalid += report.invalidSignature ? 1 : 0;
+            skipped += report.skipped ? 1 : 0;
             worst = std::max(worst, report.status);
         });
     if (array) std::fputs(o.format.pretty && written > 0 ? "\n]\n" : "]\n", stdout);
     // The summary line goes where it cannot break a JSON document.
-    std::fprintf(o.format.json ? stderr : stdout, "Files: %zu, errors: %zu, invalid signatures: %zu\n", files.size(),
-                 errors, invalid);
+    std::FILE* const summary = o.format.json ? stderr : stdout;
+    std::fprintf(summary, "Files: %zu, errors: %zu, invalid signatures: %zu", files.size(), errors, invalid);
+    std::fputs(skipped > 0 ? (", skipped: " + std::to_string(skipped) + "\n").c_str() : "\n", summary);
     return std::fflush(stdout) == 0 ? worst : 2;
 }
 
@@ -227,7 +283,7 @@ int DumpBatch(const Options& o, const std::vector<std::string>& files) {
 int RunDump(const std::vector<std::string>& args) {
     Options o;
     if (!Parse(args, o)) {
-        std::cerr << "usage: tachodump [--json [--compact] | --jsonl] [--lang LANG] [--max-size BYTES] "
+        std::cerr << "usage: tachodump [--json[=lean] [--compact] | --jsonl[=lean]] [--summary] [--lang LANG] [--max-size BYTES] "
                      "[--test-root FILE] [--jobs N] FILE|FOLDER|- ...\n";
         return 2;
     }
@@ -239,11 +295,11 @@ int RunDump(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    const std::vector<std::string> files = ExpandInputs(o.inputs);
+    const std::vector<InputPath> files = ExpandInputs(o.inputs);
     // One file named alone streams its document as it is written.
-    if (files.size() == 1 && o.inputs.size() == 1 && files[0] == o.inputs[0] && !o.jsonLines) {
+    if (files.size() == 1 && o.inputs.size() == 1 && !files[0].inFolder && !o.jsonLines) {
         BufferedOutput out(stdout);
-        const int status = DumpFile(o, Sink{out, std::cerr, files[0], false}).status;
+        const int status = DumpFile(o, Sink{out, std::cerr, files[0].path, false}).status;
         return out.Flush() ? status : 2;
     }
     return DumpBatch(o, files);

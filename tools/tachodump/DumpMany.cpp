@@ -12,12 +12,12 @@ namespace tachodump {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ExpandInputs(const std::vector<std::string>& inputs) {
-    std::vector<std::string> files;
+std::vector<InputPath> ExpandInputs(const std::vector<std::string>& inputs) {
+    std::vector<InputPath> files;
     for (const std::string& input : inputs) {
         std::error_code error;
         if (!fs::is_directory(input, error)) {
-            files.push_back(input);
+            files.push_back({input});
             continue;
         }
         std::vector<std::string> found;
@@ -31,58 +31,69 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& inputs) {
         }
         // A folder without files, or one that cannot be read, is reported
         // as itself: "is a directory" or the system's reason.
-        if (found.empty()) found.push_back(input);
+        if (found.empty()) {
+            files.push_back({input});
+            continue;
+        }
         std::sort(found.begin(), found.end());
-        files.insert(files.end(), found.begin(), found.end());
+        for (std::string& file : found) files.push_back({std::move(file), true});
     }
     return files;
 }
 
-void DumpInOrder(const std::vector<std::string>& files, unsigned threads,
-                 const std::function<FileReport(const std::string&)>& dump,
+void DumpInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t, FileReport&)>& dump,
                  const std::function<void(const FileReport&)>& print) {
-    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(files.size())));
+    threads = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, count)));
     const std::size_t window = 4 * static_cast<std::size_t>(threads);
-    std::vector<std::optional<FileReport>> reports(files.size());
+    std::vector<std::optional<FileReport>> parked(count);
+    std::vector<FileReport> spare;  // printed reports, their memory kept for the next files
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable printedMore;
     std::size_t next = 0, printed = 0;
+    bool printing = false;
 
     auto work = [&] {
+        FileReport report;
+        std::unique_lock lock(mutex);
         for (;;) {
-            std::size_t index;
-            {
-                std::unique_lock lock(mutex);
-                // Keep ahead of the printing by a bounded number of files.
-                changed.wait(lock, [&] { return next >= files.size() || next < printed + window; });
-                if (next >= files.size()) return;
-                index = next++;
+            // Keep ahead of the printing by a bounded number of files.
+            printedMore.wait(lock, [&] { return next >= count || next < printed + window; });
+            if (next >= count) return;
+            const std::size_t index = next++;
+            lock.unlock();
+            report.out.clear();
+            report.err.clear();
+            report.status = 0;
+            report.invalidSignature = false;
+            report.skipped = false;
+            dump(index, report);
+            lock.lock();
+            parked[index] = std::move(report);
+            if (!printing) {
+                // Print every report that is next in order; others park theirs meanwhile.
+                printing = true;
+                while (printed < count && parked[printed]) {
+                    FileReport ready = std::move(*parked[printed]);
+                    parked[printed].reset();
+                    lock.unlock();
+                    print(ready);
+                    lock.lock();
+                    ++printed;
+                    spare.push_back(std::move(ready));
+                }
+                printing = false;
+                printedMore.notify_all();
             }
-            FileReport report = dump(files[index]);
-            {
-                std::lock_guard lock(mutex);
-                reports[index] = std::move(report);
+            report = FileReport{};
+            if (!spare.empty()) {
+                report = std::move(spare.back());
+                spare.pop_back();
             }
-            changed.notify_all();
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        FileReport report;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return reports[i].has_value(); });
-            report = std::move(*reports[i]);
-            reports[i].reset();
-        }
-        print(report);
-        {
-            std::lock_guard lock(mutex);
-            printed = i + 1;
-        }
-        changed.notify_all();
-    }
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
     for (auto& thread : pool) thread.join();
 }
 

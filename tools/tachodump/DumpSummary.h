@@ -32,6 +32,25 @@ Summary SummaryOf(const VYTachoData::Gen2::VuDownload& download);
 // The summary of the container's payload.
 Summary SummaryOf(const VYTachoData::Container& container);
 
+// What a file is and whom it speaks of, for the lines that open its document.
+struct Headline {
+    std::string kind;     // "driver card", "VU download", "container (driver card)", ...
+    int generation = 1;   // 2 also for a card with both applications
+    std::string holder;   // cards: the holder, or the workshop, control body or company
+    std::string vehicle;  // VU downloads: VIN and registration
+    std::string from, to; // yyyy-mm-dd of the period a VU download covers; empty when unknown
+};
+
+Headline HeadlineOf(const VYTachoData::Vu& vu);
+Headline HeadlineOf(const VYTachoData::Card& card);
+Headline HeadlineOf(const VYTachoData::Gen2::VuDownload& download);
+Headline HeadlineOf(const VYTachoData::Container& container);
+
+// "Summary": Kind, Generation, Holder or Vehicle, Period (when known) and
+// Signatures ("valid (test)", "INVALID: 2 of 9 blocks", "unsigned (no
+// signatures)"), the same in text and JSON.
+void PutHeadline(TreeWriter& out, const Headline& headline, const Summary& summary);
+
 // Text: "Validation:" and one indented line per block ("Overview: valid
 // test", an invalid one with what failed: "INVALID test, VU certificate
 // failed"), or "Validation: unsigned (no signatures)".

@@ -1,5 +1,8 @@
 #include "TreeWriter.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 
 namespace tachodump {
@@ -35,19 +38,66 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
     return length;
 }
 
+// Bytes a JSON string takes as they are: printable ASCII but quote and
+// backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Copies the leading run of text that needs no escaping to `to` (room for
+// text.size() + 8 bytes) and returns its length. Eight bytes a step: a byte
+// is flagged when below 20h, from 80h, a quote or a backslash; borrows may
+// flag bytes after the first flagged one, never before it, and clean bytes
+// lend nothing, so the last step may overlap the one before.
+std::size_t CopyPlainRun(char* to, std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+    const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const auto flags = [&](std::uint64_t v) {
+        return ((v - kOnes * 0x20) & ~v & kHigh) | (v & kHigh) | zeroByte(v ^ (kOnes * '"')) |
+               zeroByte(v ^ (kOnes * '\\'));
+    };
+    const std::size_t n = text.size();
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!kPlain[static_cast<unsigned char>(text[i])]) return i;
+            to[i] = text[i];
+        }
+        return n;
+    }
+    for (std::size_t i = 0;; i += 8) {
+        const std::size_t at = std::min(i, n - 8);
+        std::uint64_t v;
+        std::memcpy(&v, text.data() + at, 8);
+        std::memcpy(to + at, &v, 8);
+        if (const std::uint64_t f = flags(v)) return at + static_cast<std::size_t>(std::countr_zero(f)) / 8;
+        if (at == n - 8) return n;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TreeWriter> OutputFormat::Writer(BufferedOutput& out) const {
-    if (json) return std::make_unique<JsonTreeWriter>(out, pretty);
+    using Form = JsonTreeWriter::Form;
+    if (json) return std::make_unique<JsonTreeWriter>(out, lean ? Form::Lean : pretty ? Form::Pretty : Form::Compact);
     return std::make_unique<TextTreeWriter>(out);
 }
 
 bool BufferedOutput::Flush() {
-    if (file_ && !buffer_.empty()) {
-        failed_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() || failed_;
-        buffer_.clear();
+    if (file_ && used_ > 0) {
+        failed_ = std::fwrite(buffer_.data(), 1, used_, file_) != used_ || failed_;
+        used_ = 0;
     }
     return !failed_ && !(file_ && std::fflush(file_) != 0);
+}
+
+void BufferedOutput::Grow(std::size_t n) {
+    if (file_ && used_ > 0) {
+        failed_ = std::fwrite(buffer_.data(), 1, used_, file_) != used_ || failed_;
+        used_ = 0;
+    }
+    if (buffer_.size() - used_ < n) buffer_.resize(std::max({2 * buffer_.size(), used_ + n, kChunk}));
 }
 
 void TextTreeWriter::Line(std::string_view name, std::string_view value) {
@@ -94,24 +144,39 @@ void TextTreeWriter::Code(std::string_view name, std::int64_t value, std::string
     Line(name, line);
 }
 
-JsonTreeWriter::JsonTreeWriter(BufferedOutput& out, bool pretty) : out_(out), pretty_(pretty) {
+JsonTreeWriter::JsonTreeWriter(BufferedOutput& out, Form form)
+    : out_(out), pretty_(form == Form::Pretty), lean_(form == Form::Lean), indent_("\n") {
     out_.Put('{');
     levels_.push_back({false});
 }
 
-void JsonTreeWriter::Indent() {
-    out_.Put('\n');
-    for (std::size_t i = 0; i < levels_.size(); ++i) out_.Put("  ");
+char* JsonTreeWriter::Indent(char* at) {
+    const std::size_t length = IndentSize();
+    if (indent_.size() < length + 32) indent_.resize(std::max(length + 32, 2 * indent_.size()), ' ');
+    for (std::size_t i = 0; i < length; i += 32) std::memcpy(at + i, indent_.data() + i, 32);
+    return at + length;
 }
 
+// Separator, indent and a plain name go out in one piece.
 void JsonTreeWriter::Key(std::string_view name) {
     Level& level = levels_.back();
-    if (!level.empty) out_.Put(',');
+    const bool comma = !level.empty;
     level.empty = false;
-    if (pretty_) Indent();
-    if (level.list) return;
-    String(name);
-    out_.Put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+    char* at = out_.Reserve(IndentSize() + name.size() + 48);
+    *at = ',';
+    at = Indent(at + comma);
+    if (level.list) return out_.Commit(at);
+    *at = '"';
+    const std::size_t plain = CopyPlainRun(at + 1, name);
+    if (plain < name.size()) {
+        out_.Commit(at);
+        String(name);
+        out_.Put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+        return;
+    }
+    at += 1 + plain;
+    std::memcpy(at, "\": ", 3);
+    out_.Commit(at + (pretty_ ? 3 : 2));
 }
 
 void JsonTreeWriter::Open(std::string_view name, char bracket) {
@@ -123,8 +188,10 @@ void JsonTreeWriter::Open(std::string_view name, char bracket) {
 void JsonTreeWriter::Close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
-    if (pretty_ && !empty) Indent();
-    out_.Put(bracket);
+    char* at = out_.Reserve(IndentSize() + 40);
+    if (!empty) at = Indent(at);
+    *at = bracket;
+    out_.Commit(at + 1);
 }
 
 void JsonTreeWriter::Finish() {
@@ -139,8 +206,8 @@ void JsonTreeWriter::Text(std::string_view name, std::string_view value) {
 
 void JsonTreeWriter::Number(std::string_view name, std::int64_t value) {
     Key(name);
-    char digits[24];
-    out_.Put(Decimal(value, digits));
+    char* at = out_.Reserve(24);
+    out_.Commit(std::to_chars(at, at + 24, value).ptr);
 }
 
 void JsonTreeWriter::Boolean(std::string_view name, bool value) {
@@ -153,21 +220,38 @@ void JsonTreeWriter::Null(std::string_view name) {
     out_.Put(std::string_view("null"));
 }
 
+// The text of a code is the number looked up in a published table (or a
+// time the number counts): the lean form leaves it to the reader.
 void JsonTreeWriter::Code(std::string_view name, std::int64_t value, std::string_view text) {
+    if (lean_) return Number(name, value);
     Begin(name);
     Number("Value", value);
     Text("Text", text);
     End();
 }
 
+// Names and most values are plain ASCII: one piece for those.
 void JsonTreeWriter::String(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    char* at = out_.Reserve(text.size() + 16);
+    *at = '"';
+    const std::size_t plain = CopyPlainRun(at + 1, text);
+    at += 1 + plain;
+    if (plain == text.size()) {
+        *at = '"';
+        return out_.Commit(at + 1);
+    }
+    out_.Commit(at);
+    Escaped(text, plain);
     out_.Put('"');
-    std::size_t plain = 0;  // start of the run not yet written
+}
+
+void JsonTreeWriter::Escaped(std::string_view text, std::size_t from) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t plain = from;  // start of the run not yet written
     auto flush = [&](std::size_t upTo) { out_.Put(text.substr(plain, upTo - plain)); };
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = from; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+        if (kPlain[c]) {
             ++i;
             continue;
         }
@@ -198,7 +282,6 @@ void JsonTreeWriter::String(std::string_view text) {
         plain = ++i;
     }
     flush(text.size());
-    out_.Put('"');
 }
 
 }  // namespace tachodump

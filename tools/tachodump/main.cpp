@@ -22,8 +22,8 @@ constexpr Command kCommands[] = {
 };
 
 void Usage(std::ostream& out) {
-    out << "usage: tachodump [--json [--compact] | --jsonl] [--lang LANG] [--max-size BYTES] [--test-root FILE]\n"
-           "                 [--jobs N] FILE|FOLDER|- ...\n";
+    out << "usage: tachodump [--json[=lean] [--compact] | --jsonl[=lean]] [--summary] [--lang LANG] [--max-size BYTES]\n"
+           "                 [--test-root FILE] [--jobs N] FILE|FOLDER|- ...\n";
     for (const auto& command : kCommands) out << "       tachodump " << command.usage << "\n";
 }
 
@@ -37,11 +37,14 @@ int main(int argc, char** argv) {
     const std::string_view name = argv[1];
     if (name == "--help") {
         Usage(std::cout);
-        std::cout << "\nDecodes a VU download, card file or container and prints its object tree and a validation\n"
-                     "summary, as text or as JSON (--compact: on one line). --test-root takes the test root key\n"
+        std::cout << "\nDecodes a VU download, card file or container and prints a summary (kind, generation, holder\n"
+                     "or vehicle, period, signatures; --summary: that alone), its object tree and a validation\n"
+                     "summary, as text or as JSON (--compact: on one line; =lean: on one line, codes as bare numbers\n"
+                     "without their texts). --test-root takes the test root key\n"
                      "from a 144-byte key record file instead of the settings. Several files or folders are decoded\n"
                      "on all cores, one document per file in input order (a JSON array, or JSON lines with --jsonl),\n"
-                     "then a line counting files, errors and invalid signatures. Exit codes (the worst file's):\n"
+                     "then a line counting files, errors and invalid signatures. Files in folders that are no\n"
+                     "tachograph files (certificates, notes) are skipped with a note. Exit codes (the worst file's):\n"
                      "0 decoded with every signature valid, 1 decoded but unsigned, with invalid signatures or\n"
                      "field errors, 2 not readable or decodable.\n";
         return 0;

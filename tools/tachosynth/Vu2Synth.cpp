@@ -36,6 +36,8 @@ public:
         blocks.push_back(Block(base | 3, 0));
         blocks.push_back(Block(0x24, 0));
         blocks.push_back(Block(base | 5, 0));
+        if (o_.gen2ManufacturerBlocks)
+            for (const std::uint8_t trep : {0x11, 0x13}) blocks.push_back(ManufacturerBlock(trep));
         return blocks;
     }
 
@@ -90,6 +92,19 @@ private:
                 VYTachoData::records::AppendRecordArray(out, type, record.size, records);
             }
         }
+        return out;
+    }
+
+    // Record arrays of a manufacturer record type (80h and up) and the VU's
+    // signature over them: framed as the standard blocks are, last in the
+    // file, so that readers that do not know them keep every standard block.
+    Bytes ManufacturerBlock(std::uint8_t trep) {
+        Bytes out{0x76, trep};
+        std::vector<Bytes> records(4, Bytes(16));
+        for (Bytes& record : records)
+            for (auto& x : record) x = static_cast<std::uint8_t>(Random(256));
+        VYTachoData::records::AppendRecordArray(out, static_cast<std::uint8_t>(0x80 | (trep & 0x0F)), 16, records);
+        Append(out, kSignature, {pki_.Sign(Equipment::Vu, VYTachoData::ByteView(out).subspan(2))});
         return out;
     }
 

@@ -17,7 +17,8 @@ public:
     Vu2Synth(const EccTestPki& pki, const VuSynthOptions& options, int version);
 
     // Overview, activities per day (oldest first), events and faults,
-    // detailed speed, technical data; each from 76h and its TREP.
+    // detailed speed, technical data (then manufacturer blocks when asked);
+    // each from 76h and its TREP.
     const std::vector<Bytes>& Blocks() const { return blocks_; }
     // The blocks joined: the standard download file.
     Bytes Download() const;

@@ -40,8 +40,11 @@ int RunVu(CommandLine& args) {
     o.manufacturerBlocks = !args.TakeFlag("--no-manufacturer");
     const auto generation = args.TakeNumber("--gen", 1, 1, 3);
     const bool prefixed = args.TakeFlag("--prefixed");
+    o.gen2ManufacturerBlocks = args.TakeFlag("--manufacturer");
     args.RequireAllTaken();
 
+    if (o.gen2ManufacturerBlocks && generation < 2)
+        throw std::invalid_argument("--manufacturer is for the second generation (the first has its blocks by default)");
     // Generation 2 and its version 2 ("generation 3" on the command line).
     if (generation >= 2) {
         if (prefixed || pkiDir) throw std::invalid_argument("--prefixed and --pki are for the first generation");

@@ -30,6 +30,7 @@ struct VuSynthOptions {
     int highResolutionBlocks = 2;     // 12h
     int d1d2Records = 4;              // 14h
     int trep15Records = 1;
+    bool gen2ManufacturerBlocks = false;  // generation 2: signed blocks 11h and 13h after the standard ones
 };
 
 class VuSynth {

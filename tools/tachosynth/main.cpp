@@ -21,8 +21,8 @@ constexpr Command kCommands[] = {
     {"vu", "vu -o FILE [--gen 1|2|3] [--pki DIR] [--days N] [--seed S] [--insertions N] [--changes N]\n"
            "     [--places N] [--conditions N] [--events N] [--faults N] [--overspeeding N]\n"
            "     [--time-adjustments N] [--calibrations N] [--speed-blocks N] [--company-locks N]\n"
-           "     [--controls N] [--no-manufacturer] [--prefixed]  write a signed synthetic VU download\n"
-           "     (generation 2 and 3 are signed with the ECC test PKI)", tachosynth::RunVu},
+           "     [--controls N] [--no-manufacturer] [--prefixed] [--manufacturer]  write a signed synthetic VU download\n"
+           "     (generation 2 and 3 are signed with the ECC test PKI; --manufacturer adds their blocks 11h and 13h)", tachosynth::RunVu},
     {"card", "card -o FILE [--pki DIR] [--type driver|workshop|control|company] [--seed S] [--no-wrap]\n"
              "     [--overstated-lengths] [--gen 1|2 [--card-version 1|2] [--gen2-only]]\n"
              "     write a signed synthetic card file (--gen 2: with the second-generation application)",

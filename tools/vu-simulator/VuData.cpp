@@ -97,6 +97,10 @@ VuData FromGen2Download(const Bytes& download) {
             data.treps[(trep >> 4) * 10 + (trep & 0x0F)] = std::move(content);
         }
     }
+    for (const ManufacturerBlock& block : decoded.ManufacturerBlocks())
+        data.treps[(block.trep >> 4) * 10 + (block.trep & 0x0F)] =
+            Bytes(download.begin() + static_cast<std::ptrdiff_t>(block.offset) + 2,
+                  download.begin() + static_cast<std::ptrdiff_t>(block.end));
     return data;
 }
 

@@ -23,7 +23,8 @@ struct VuData {
 VuData FromDownload(const Bytes& download);
 
 // Splits a second-generation download (either version: 76 21.. or 76 31..)
-// into the VU's TREP data; generation is 2 for TREPs 2xh, 3 for 3xh.
+// into the VU's TREP data (manufacturer blocks too); generation is 2 for
+// TREPs 2xh, 3 for 3xh.
 // Throws a TachoError on malformed input.
 VuData FromGen2Download(const Bytes& download);
 

@@ -69,6 +69,7 @@ vusim::Bytes ReadFile(const std::string& path) {
 constexpr const char* kUsage =
     "usage: vu-simulator [--gen 1|2|3] [--pki DIR] [--days N] [--seed S] [--card|--no-card]\n"
     "       [--data DOWNLOAD] [--card-file FILE] [--transcript FILE] [--manufacturer CODE]\n"
+    "       [--manufacturer-blocks]\n"
     "       [--silent] [--ignore N] [--partial N] [--noise N] [--wrong-checksum TREP,..]\n"
     "       [--negative TREP=CODE,..] [--pending N] [--pending-delay MS] [--baud-ids 1,2,3,4,5]\n"
     "       [--swapped-keys]\n";
@@ -79,6 +80,7 @@ constexpr const char* kDescription =
     "2 and 3 serve every TREP of a signed second-generation download (version 1 or 2), every day.\n"
     "The data are signed with the built-in test PKI; --pki DIR (optional) signs a\n"
     "first-generation VU and card with the test PKI in DIR instead.\n"
+    "--manufacturer-blocks serves the manufacturer blocks 11h and 13h of generations 2 and 3 too.\n"
     "--ignore N leaves the first N frames unanswered, as a VU does before its ignition is on.\n";
 
 }  // namespace
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
         tachosynth::VuSynthOptions vuOptions;
         vuOptions.days = static_cast<int>(args.TakeNumber("--days", 28));
         vuOptions.seed = static_cast<std::uint32_t>(args.TakeNumber("--seed", 1));
+        vuOptions.gen2ManufacturerBlocks = args.TakeFlag("--manufacturer-blocks");
         const bool noCard = args.TakeFlag("--no-card");
         const bool card = args.TakeFlag("--card") || !noCard;
         const auto dataFile = args.Take("--data");

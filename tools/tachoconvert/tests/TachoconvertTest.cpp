@@ -12,6 +12,7 @@
 
 #include "TestRegistry.h"
 #include "ToolRun.h"
+#include "Vu2Synth.h"
 #include "VuSynth.h"
 #include "container/Container.h"
 #include "values/TachoError.h"
@@ -182,6 +183,56 @@ TEST_F(Tachoconvert, UnfitInputsAreRefused) {
     container.setFile(Read(out));
     EXPECT_EQ(container.Vu()->Activities()->Count(), 2);
     EXPECT_FALSE(container.Vu()->VehicleSpeedHistogram());
+}
+
+// Plain second-generation downloads of both versions, as they come and
+// behind block lengths: the plain output is the standard file again, and a
+// container (encrypted too) holds the whole valid download.
+TEST_F(Tachoconvert, SecondGenerationDownloadsConvert) {
+    VuSynthOptions o;
+    o.days = 3;
+    o.speedBlocks = 2;
+    for (const int version : {1, 2}) {
+        const Vu2Synth synth(EccTestPki::Builtin(), o, version);
+        const Bytes plain = synth.Download();
+        Bytes prefixed;
+        for (const Bytes& block : synth.Blocks()) {
+            const Bytes framed = VuSynth::Prefixed(block);
+            prefixed.insert(prefixed.end(), framed.begin(), framed.end());
+        }
+        Write(dir_ / "gen2.ddd", plain);
+        Write(dir_ / "gen2-prefixed.ddd", prefixed);
+        for (const char* in : {"gen2.ddd", "gen2-prefixed.ddd"}) {
+            const auto r = Run({(dir_ / in).string(), (dir_ / "out.ddd").string(), "--force"});
+            ASSERT_EQ(r.exitCode, 0) << version << in << r.err;
+            EXPECT_EQ(Read(dir_ / "out.ddd"), plain) << version << in;
+        }
+        for (const bool encrypt : {false, true}) {
+            std::vector<std::string> args{(dir_ / "gen2.ddd").string(), (dir_ / "out.dlc").string(), "--container",
+                                          "--force"};
+            if (encrypt) args.push_back("--encrypt");
+            const auto r = Run(args);
+            ASSERT_EQ(r.exitCode, 0) << version << r.err;
+            VYTachoData::Container container;
+            container.setFile(Read(dir_ / "out.dlc"));
+            ASSERT_TRUE(container.Vu2()) << version;
+            EXPECT_EQ(container.Vu2()->Data(), plain) << version;
+        }
+    }
+    // Manufacturer blocks frame themselves: kept, or left out when asked.
+    o.gen2ManufacturerBlocks = true;
+    Write(dir_ / "gen2.ddd", Vu2Synth(EccTestPki::Builtin(), o, 2).Download());
+    for (const bool without : {false, true}) {
+        std::vector<std::string> args{(dir_ / "gen2.ddd").string(), (dir_ / "out.dlc").string(), "--container", "--force"};
+        if (without) args.push_back("--no-manufacturer");
+        const auto r = Run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        VYTachoData::Container container;
+        container.setFile(Read(dir_ / "out.dlc"));
+        ASSERT_TRUE(container.Vu2());
+        EXPECT_EQ(container.Vu2()->ManufacturerBlocks().size(), without ? 0u : 2u);
+        EXPECT_EQ(container.Vu2()->Blocks().size(), 4u + static_cast<std::size_t>(o.days));
+    }
 }
 
 TEST_F(Tachoconvert, HelpAndVersionGoToStandardOutput) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CardSynth.h"
+#include "SyntheticKinds.h"
 #include "TestRegistry.h"
 #include "ToolRun.h"
 #include "VuSynth.h"
@@ -97,6 +98,37 @@ TEST_F(DumpMany, ExitCodeIsTheWorstOfTheFiles) {
     EXPECT_EQ(RunTool(TACHODUMP_EXE, {card, card}).exitCode, 0);
     EXPECT_EQ(RunTool(TACHODUMP_EXE, {card, flipped}).exitCode, 1);
     EXPECT_EQ(RunTool(TACHODUMP_EXE, {card, (root_ / "missing").string(), flipped}).exitCode, 2);
+}
+
+// A folder of every kind beside a certificate and a note: the two are
+// passed over, each with a document and a line saying so, and cost neither
+// an error nor the exit code. Named on the command line, the same
+// certificate is an error; a file that starts like a download but breaks
+// is one inside the folder too.
+TEST_F(DumpMany, FilesInFoldersThatAreNoTachographFilesAreSkipped) {
+    const fs::path folder = root_.parent_path() / "mixed";
+    const std::vector<fs::path> kinds = WriteSyntheticKinds(folder);
+    fs::copy_file(fs::path(CORVANE_KEYS_DIR) / "gen2-msca-fi-p256.bin", folder / "msca.bin");
+    std::ofstream(folder / "note.txt") << "collected on Monday\n";
+    const auto r = RunTool(TACHODUMP_EXE, {"--jsonl", "--jobs", "2", folder.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> documents;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) documents.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(documents.size(), kinds.size() + 2);
+    std::vector<std::string> skipped;
+    for (const auto& d : documents) {
+        EXPECT_FALSE(d.contains("Error")) << d.dump();
+        if (d.contains("Skipped")) skipped.push_back(d["File"]);
+    }
+    EXPECT_EQ(skipped, (std::vector<std::string>{(folder / "msca.bin").string(), (folder / "note.txt").string()}));
+    const std::string summary = "Files: " + std::to_string(kinds.size() + 2) + ", errors: 0, invalid signatures: 0, skipped: 2";
+    EXPECT_NE(r.err.find(summary), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find((folder / "note.txt").string() + ": skipped, not a tachograph file"), std::string::npos);
+
+    EXPECT_EQ(RunTool(TACHODUMP_EXE, {(folder / "msca.bin").string()}).exitCode, 2);
+    std::ofstream(folder / "broken.ddd", std::ios::binary) << std::string("\x76\x21\x00\x00", 4);
+    EXPECT_EQ(RunTool(TACHODUMP_EXE, {"--jsonl", folder.string()}).exitCode, 2);
 }
 
 }  // namespace

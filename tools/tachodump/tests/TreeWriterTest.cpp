@@ -7,17 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CardSynth.h"
 #include "TestRegistry.h"
+#include "SyntheticKinds.h"
 #include "ToolRun.h"
 #include "TreeWriter.h"
-#include "VuSynth.h"
 
 namespace tachodump {
 namespace {
 
 namespace fs = std::filesystem;
-using tachosynth::Bytes;
 using Json = nlohmann::ordered_json;
 
 TEST(JsonTreeWriter, WritesWhatNlohmannWrites) {
@@ -88,30 +86,35 @@ TEST(TextTreeWriter, IndentsAndNumbersListItems) {
     EXPECT_EQ(out.Take(), "Vu:\n  Days:\n    [1]: 7\n    [2]: -1\n    [3]: 13 (Germany)\n  None: (none)\n  Empty:\n");
 }
 
-// Whole dumps of synthetic files: the pretty document is what nlohmann
+// Whole dumps of every synthetic kind: the pretty document is what nlohmann
 // makes of it again, and the compact one is the same document on one line.
-TEST(TachodumpJson, PrettyAndCompactAreTheSameDocument) {
-    const tachosynth::TestPki pki = tachosynth::TestPki::Builtin();
-    const tachosynth::ScopedTestRegistry registry(pki);
-    tachosynth::VuSynthOptions vu;
-    vu.days = 3;
-    vu.speedBlocks = 3;
-    const std::vector<std::pair<std::string, Bytes>> files = {
-        {"vu.ddd", tachosynth::VuSynth(pki, vu).Download(false)},
-        {"driver.ddd", tachosynth::CardSynth(pki, {}).File()},
+// The lean one is the compact one with each code object {"Value", "Text"}
+// replaced by its number: nothing else left out.
+TEST(TachodumpJson, PrettyCompactAndLeanAreTheSameDocument) {
+    const tachosynth::ScopedTestRegistry registry(tachosynth::TestPki::Builtin());
+    const auto unwrapCodes = [](auto& self, Json& j) -> void {
+        if (j.is_object() && j.size() == 2 && j.contains("Value") && j.contains("Text")) {
+            j = Json(j["Value"]);
+            return;
+        }
+        if (j.is_structured())
+            for (auto& child : j) self(self, child);
     };
-    for (const auto& [name, data] : files) {
-        const fs::path file = registry.Path().parent_path() / name;
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    for (const fs::path& file : WriteSyntheticKinds(registry.Path().parent_path() / "kinds")) {
         const auto pretty = tachosynth::RunTool(TACHODUMP_EXE, {"--json", file.string()});
         const auto compact = tachosynth::RunTool(TACHODUMP_EXE, {"--json", "--compact", file.string()});
+        const auto lean = tachosynth::RunTool(TACHODUMP_EXE, {"--json=lean", file.string()});
+        const std::string name = file.filename().string();
         ASSERT_EQ(pretty.exitCode, 0) << name << pretty.err;
         ASSERT_EQ(compact.exitCode, 0) << name << compact.err;
-        const Json document = Json::parse(pretty.out);
+        ASSERT_EQ(lean.exitCode, 0) << name << lean.err;
+        Json document = Json::parse(pretty.out);
         EXPECT_EQ(pretty.out, document.dump(2) + "\n") << name;
         EXPECT_EQ(compact.out, document.dump() + "\n") << name;
         EXPECT_GT(document.size(), 1u) << name;
+        unwrapCodes(unwrapCodes, document);
+        EXPECT_EQ(lean.out, document.dump() + "\n") << name;
+        EXPECT_LT(lean.out.size(), compact.out.size()) << name;
     }
 }
 
