@@ -50,7 +50,7 @@ ImportResult ImportPaths(Database& db, const std::vector<std::string>& paths, co
                          const std::function<void(const std::string&, const std::string&)>& rejected) {
     // What a killed import left stale is rebuilt first.
     RefreshStale(db);
-    const std::vector<std::string> files = tachodump::ExpandInputs(paths);
+    const std::vector<tachodump::InputPath> files = tachodump::ExpandInputs(paths);
     const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     ImportResult result;
     std::size_t done = 0;
@@ -62,14 +62,12 @@ ImportResult ImportPaths(Database& db, const std::vector<std::string>& paths, co
     std::size_t next = 0;
     std::exception_ptr failure;
     tachodump::DumpInOrder(
-        files, jobs,
-        [&](const std::string& file) {
-            Decoded d = DecodeFile(file);
-            // DumpInOrder hands out the elements of `files` themselves.
-            const auto index = static_cast<std::size_t>(&file - files.data());
+        files.size(), jobs,
+        [&](std::size_t index, tachodump::FileReport& report) {
+            Decoded d = DecodeFile(files[index].path);
+            report.out = files[index].path;
             std::lock_guard lock(slots);
             decoded[index] = std::move(d);
-            return tachodump::FileReport{file, {}, 0, false};
         },
         [&](const tachodump::FileReport& report) {
             std::optional<Decoded> d;
