@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     if (name == "--help") {
         Usage(std::cout);
         std::cout << "\nDecodes a VU download, card file or container and prints its object tree and a validation\n"
-                     "summary, as text or as JSON (--compact: on one line). --test-root takes the test root key\n"
-                     "from a 144-byte key record file instead of the settings. Several files or folders are decoded\n"
+                     "summary, as text or as JSON (--compact: on one line). --test-root takes the test root instead\n"
+                     "of the settings: a 144-byte key record (first generation) or a root certificate (second\n"
+                     "generation); the kind it got is noted on the error stream. Several files or folders are decoded\n"
                      "on all cores, one document per file in input order (a JSON array, or JSON lines with --jsonl),\n"
                      "then a line counting files, errors and invalid signatures. Exit codes (the worst file's):\n"
                      "0 decoded with every signature valid, 1 decoded but unsigned, with invalid signatures or\n"
