@@ -129,6 +129,15 @@ std::string RoleProblem(const CertificateCheck& check, const char* what, const c
     return {};
 }
 
+// Why certificate does not name issuer as its authority; empty when it does.
+std::string IssuerProblem(const CertificateCheck& issuer, const CertificateCheck& certificate, const char* what) {
+    const ByteView holder = issuer.HolderKeyRecord().first(kReferenceSize);
+    const ByteView authority = ByteView(certificate.content).subspan(kAuthorityOffset, kReferenceSize);
+    if (std::equal(holder.begin(), holder.end(), authority.begin())) return {};
+    return std::string(what) + ": authority reference " + modConvert::StringToHex(authority) +
+           " is not the member state's " + modConvert::StringToHex(holder);
+}
+
 bool MemberStateRole(std::uint8_t type, const SignatureExpectation&) { return type == kMemberStateType; }
 
 bool EquipmentRole(std::uint8_t type, const SignatureExpectation& expected) {
@@ -302,6 +311,8 @@ SignatureCheck CheckSignatureSteps(ByteView signedData, ByteView signature, Byte
             if (!equipment || !equipment->check.Verified()) return false;
             result.reason = RoleProblem(equipment->check, EquipmentName(expected), RoleText(expected), EquipmentRole,
                                         expected);
+            if (result.reason.empty())
+                result.reason = IssuerProblem(memberState->check, equipment->check, EquipmentName(expected));
             if (!result.reason.empty()) return false;
             result.failed = SignatureStep::Signature;
             result.valid = VerifySignature(equipment->holderKey.get(), signature, signedData);

@@ -1,6 +1,7 @@
 #include "TestPkiEcc.h"
 
 #include <openssl/core_names.h>
+#include <openssl/evp.h>
 
 #include <stdexcept>
 

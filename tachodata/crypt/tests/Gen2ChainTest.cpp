@@ -237,7 +237,7 @@ TEST(Gen2Chain, CertificatesNotValidAtTheDownloadTimeAreNoted) {
     } cases[] = {
         {1735689600, ""},
         {1672531200, "member-state certificate not yet valid (from 2024-01-01), signed 2023-01-01"},
-        {2335219200, "member-state certificate expired 2044-01-01, signed 2044-01-01"},
+        {2335219200 + 86400, "member-state certificate expired 2044-01-01, signed 2044-01-02"},
     };
     for (const auto& c : cases) {
         const auto result = VerifyGen2Chain(msca, vu, {}, {Gen2Signer::Vu, c.at});

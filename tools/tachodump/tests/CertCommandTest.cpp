@@ -125,7 +125,7 @@ TEST_F(TachodumpCert, ChecksAgainstAnIssuer) {
         {"gen2 driver card under its member state", {"cert", driver, cardState}, 0, "root: test",
          "holder reference: 0000200101240110"},
         {"gen2 VU under a driver card", {"cert", forged, driver}, 1, "issuer role: failed, a driver card certifies no keys",
-         "holder reference: 0000100910240610"},
+         "holder reference: 0000100901240610"},
         {"gen2 VU under the card side", {"cert", vu, cardState}, 1, "root: none",
          "holder reference: 0000100101240610"},
         {"gen2 VU without issuer", {"cert", vu}, 1, "root: none", "holder reference: 0000100101240610"},

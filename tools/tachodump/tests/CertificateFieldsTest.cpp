@@ -77,9 +77,8 @@ TEST(CertificateFields, AnEmptyCertificateEfIsAbsent) {
         tachodump::BufferedOutput buffer;
         {
             tachodump::JsonTreeWriter out(buffer, false);
-            out.Begin("");
             tachodump::PutCertificateFields(out, VYTachoData::Bytes(204, fill));
-            out.End();
+            out.Finish();
         }
         const auto json = nlohmann::json::parse(buffer.Take());
         EXPECT_EQ(json.value("Certificate", ""), "absent") << json.dump();
