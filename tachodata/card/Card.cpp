@@ -115,6 +115,7 @@ void Card::setValue(ByteView file) {
                 signature->setValue(entry.content);
                 ef->setMemberStateCertificate(certificates.memberState);
                 ef->setCardCertificate(certificates.card);
+                ef->setCardType(static_cast<std::uint8_t>(cardType_->Value()));
                 ef->setSignature(signature);
             }
         }

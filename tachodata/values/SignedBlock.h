@@ -73,11 +73,16 @@ protected:
 class CardSignedBlock : public SignedBlock {
 public:
     void setCardCertificate(std::shared_ptr<Certificate> certificate) { equipment_ = std::move(certificate); }
+    // typeOfTachographCardId of the card: its certificate must be of that type.
+    void setCardType(std::uint8_t type) { cardType_ = type; }
 
 protected:
     modCrypt::SignatureExpectation Expectation() const override {
-        return {modCrypt::SignatureExpectation::Signer::Card, 0, signedAt_};
+        return {modCrypt::SignatureExpectation::Signer::Card, cardType_, signedAt_};
     }
+
+private:
+    std::uint8_t cardType_ = 0;
 };
 
 }  // namespace VYTachoData
