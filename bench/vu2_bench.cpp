@@ -53,6 +53,20 @@ void DecodeVu2(benchmark::State& state) {
 }
 BENCHMARK(DecodeVu2)->ArgName("signatures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The signature checks alone on 1 or 2 threads: the chain once, then one
+// ECDSA verification per block spread over the threads.
+void ValidateVu2(benchmark::State& state) {
+    const tachosynth::ScopedTestRegistry registry;
+    const Gen2::VuDownload d = Gen2::VuDownload::Decode(Download());
+    for (auto _ : state) {
+        const auto lines = Gen2::Validate(d, static_cast<unsigned>(state.range(0)));
+        if (!lines.back().result.valid) state.SkipWithError("signature not valid");
+        benchmark::DoNotOptimize(lines.data());
+    }
+    Report(state, d.Blocks().size());
+}
+BENCHMARK(ValidateVu2)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Every field of every record read and formatted, in a sink.
 class Sink : public VYTachoData::records::RecordVisitor {
 public:

@@ -77,6 +77,9 @@ void Card::setValue(ByteView file) {
     std::vector<CardEntry> secondGeneration;
     ForEachCardEntry(file, [&](const CardEntry& entry) {
         lastEntryOffset_ = entry.offset;
+        if (entry.type == static_cast<std::uint8_t>(CardEntryType::NationalSignature) ||
+            entry.fid == CardFid::NationalCertificate)
+            national_ = true;
         if (entry.IsSecondGeneration()) {
             secondGeneration.push_back(entry);
         } else if (entry.IsData() && entry.fid == CardFid::Icc) {
@@ -112,6 +115,7 @@ void Card::setValue(ByteView file) {
                 signature->setValue(entry.content);
                 ef->setMemberStateCertificate(certificates.memberState);
                 ef->setCardCertificate(certificates.card);
+                ef->setCardType(static_cast<std::uint8_t>(cardType_->Value()));
                 ef->setSignature(signature);
             }
         }

@@ -35,6 +35,9 @@ public:
     std::shared_ptr<VYTachoData::CardChipIdentification> CardChipIdentification() const { return ic_; }
     // TestCertificate of the member-state certificate: -1 European root, 1 test root, 0 neither.
     std::int32_t CertificateType() const { return certificateType_; }
+    // True for a non-EU national card: signatures of entry type 81h and an
+    // X.509 certificate in EF C209, outside the European chain.
+    bool NationalSignatures() const { return national_; }
     // 0-based offset of the last entry met: where decoding stopped when setValue raised.
     std::size_t LastEntryOffset() const { return tachographG2_ ? tachographG2_->LastEntryOffset() : lastEntryOffset_; }
 
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<VYTachoData::CardChipIdentification> ic_;
     std::int32_t certificateType_ = 0;
     std::size_t lastEntryOffset_ = 0;
+    bool national_ = false;
 };
 
 }  // namespace VYTachoData

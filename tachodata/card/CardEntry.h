@@ -29,10 +29,12 @@ constexpr std::uint16_t DrivingLicenceInfo = 0x0521;
 constexpr std::uint16_t SpecificConditions = 0x0522;
 constexpr std::uint16_t CardCertificate = 0xC100;
 constexpr std::uint16_t CaCertificate = 0xC108;
+constexpr std::uint16_t NationalCertificate = 0xC209;  // X.509, on non-EU national cards
 }  // namespace CardFid
 
 // Types 2 and 3 carry the data and signatures of the second-generation application.
-enum class CardEntryType : std::uint8_t { Data = 0, Signature = 1, DataG2 = 2, SignatureG2 = 3 };
+// Non-EU national cards sign with type 81h.
+enum class CardEntryType : std::uint8_t { Data = 0, Signature = 1, DataG2 = 2, SignatureG2 = 3, NationalSignature = 0x81 };
 
 struct CardEntry {
     std::uint16_t fid = 0;

@@ -94,8 +94,10 @@ void TachographG2::VerifySignatures() {
     std::vector<ByteView> links;
     for (const CardG2EF& ef : efs_)
         if (ef.fid == CardG2Fid::LinkCertificate) links.push_back(ef.Data());
+    // Each EF must be signed by a certificate of this card's type.
+    const Gen2Expectation expected{CardSigner(cardType_), std::nullopt};
     for (CardG2EF& ef : efs_)
-        if (ef.Signed()) ef.verification = VerifyGen2SignedData(msca, card, ef.Data(), ef.signature, links);
+        if (ef.Signed()) ef.verification = VerifyGen2SignedData(msca, card, ef.Data(), ef.signature, links, expected);
 }
 
 void TachographG2::setValue(std::span<const CardEntry> entries) {

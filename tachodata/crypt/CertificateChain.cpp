@@ -2,11 +2,16 @@
 // (PKCS #1 v1.5 with SHA-1) of first-generation tachograph data.
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <iterator>
+#include <string>
 #include <exception>
 #include <optional>
 #include <vector>
 
 #include "CertificateCache.h"
+#include "values/DateFormat.h"
+#include "values/modConvert.h"
 #include "HexInput.h"
 #include "Primitives.h"
 #include "modCrypt.h"
@@ -23,6 +28,15 @@ constexpr std::size_t kContentSize = kCrSize + kCnSize;
 constexpr std::size_t kAuthorityOffset = 1;   // C': CPI 1, CAR 8, CHA 7, EOV 4, holder key record
 constexpr std::size_t kReferenceSize = 8;
 constexpr std::size_t kHolderKeyOffset = 20;
+constexpr std::size_t kAuthorisationOffset = 9;
+constexpr std::size_t kAuthorisationSize = 7;
+constexpr std::size_t kEndOfValidityOffset = 16;
+// CHA: the tachograph application identifier, then the equipment type
+// (00h for a member state).
+constexpr std::array<std::uint8_t, 6> kTachographApplication{0xFF, 'T', 'A', 'C', 'H', 'O'};
+constexpr std::uint8_t kMemberStateType = 0x00;
+constexpr std::uint8_t kVuType = 0x06;
+constexpr std::uint8_t kFirstCardType = 0x01, kLastCardType = 0x05;
 
 // Everything before the hash in a PKCS #1 v1.5 SHA-1 signature block:
 // 00 01, FF padding, 00, then the DER DigestInfo prefix of SHA-1.
@@ -51,6 +65,10 @@ bool VerifySignature(const detail::RsaPublicKey* key, ByteView signature, ByteVi
     // matches at a few positions leaves room for forged signatures.
     return std::equal(kSignaturePrefix.begin(), kSignaturePrefix.end(), block.begin()) &&
            std::equal(hash.begin(), hash.end(), block.begin() + kHashOffset);
+}
+
+std::string Day(std::uint32_t timeReal) {
+    return FormatDateTime(std::chrono::sys_seconds(std::chrono::seconds(timeReal)), "yyyy-mm-dd");
 }
 
 template <class Check>
@@ -93,11 +111,93 @@ void ForEachRoot(ByteView certificate, TryRoot&& tryRoot) {
     if (test && !SameReference(*test, certificate)) tryRoot(std::int32_t{1}, ByteView(*test));
 }
 
+std::string TypeText(std::uint8_t type) {
+    static constexpr const char* kTexts[] = {"member state", "driver card",  "workshop card", "control card",
+                                             "company card", "manufacturing card", "vehicle unit", "motion sensor"};
+    return type < std::size(kTexts) ? kTexts[type] : "equipment type " + std::to_string(type);
+}
+
+// Why check's holder authorisation does not fit the role; empty when it does.
+std::string RoleProblem(const CertificateCheck& check, const char* what, const char* role,
+                        bool (*allowed)(std::uint8_t, const SignatureExpectation&),
+                        const SignatureExpectation& expected) {
+    const ByteView cha = check.HolderAuthorisation();
+    if (!std::equal(kTachographApplication.begin(), kTachographApplication.end(), cha.begin()))
+        return std::string(what) + ": holder authorisation " + modConvert::StringToHex(cha) + " is not the tachograph application's";
+    if (!allowed(cha.back(), expected))
+        return std::string(what) + ": holder is a " + TypeText(cha.back()) + ", not " + role;
+    return {};
+}
+
+// Why certificate does not name issuer as its authority; empty when it does.
+std::string IssuerProblem(const CertificateCheck& issuer, const CertificateCheck& certificate, const char* what) {
+    const ByteView holder = issuer.HolderKeyRecord().first(kReferenceSize);
+    const ByteView authority = ByteView(certificate.content).subspan(kAuthorityOffset, kReferenceSize);
+    if (std::equal(holder.begin(), holder.end(), authority.begin())) return {};
+    return std::string(what) + ": authority reference " + modConvert::StringToHex(authority) +
+           " is not the member state's " + modConvert::StringToHex(holder);
+}
+
+bool MemberStateRole(std::uint8_t type, const SignatureExpectation&) { return type == kMemberStateType; }
+
+bool EquipmentRole(std::uint8_t type, const SignatureExpectation& expected) {
+    using Signer = SignatureExpectation::Signer;
+    switch (expected.signer) {
+        case Signer::Vu: return type == kVuType;
+        case Signer::Card:
+            if (expected.cardType >= kFirstCardType && expected.cardType <= kLastCardType) return type == expected.cardType;
+            return type >= kFirstCardType && type <= kLastCardType;
+        case Signer::Any: break;
+    }
+    return type != kMemberStateType;
+}
+
+const char* EquipmentName(const SignatureExpectation& expected) {
+    switch (expected.signer) {
+        case SignatureExpectation::Signer::Vu: return "VU certificate";
+        case SignatureExpectation::Signer::Card: return "card certificate";
+        case SignatureExpectation::Signer::Any: break;
+    }
+    return "equipment certificate";
+}
+
+const char* RoleText(const SignatureExpectation& expected) {
+    switch (expected.signer) {
+        case SignatureExpectation::Signer::Vu: return "a vehicle unit";
+        case SignatureExpectation::Signer::Card:
+            return expected.cardType >= kFirstCardType && expected.cardType <= kLastCardType ? "this card's type"
+                                                                                            : "a tachograph card";
+        case SignatureExpectation::Signer::Any: break;
+    }
+    return "a piece of equipment";
+}
+
+// "VU certificate ended 2030-01-01, signed 2031-02-03" when check ended before signedAt.
+std::string ValidityNote(const CertificateCheck& check, const char* what, const SignatureExpectation& expected) {
+    const auto end = check.EndOfValidity();
+    if (!expected.signedAt || !end || *expected.signedAt <= *end) return {};
+    return std::string(what) + " expired " + Day(*end) + ", signed " + Day(*expected.signedAt);
+}
+
 }  // namespace
 
 ByteView CertificateCheck::HolderKeyRecord() const {
     if (content.size() != kContentSize) return {};
     return ByteView(content).subspan(kHolderKeyOffset, kKeyRecordSize);
+}
+
+ByteView CertificateCheck::HolderAuthorisation() const {
+    if (content.size() != kContentSize) return {};
+    return ByteView(content).subspan(kAuthorisationOffset, kAuthorisationSize);
+}
+
+std::optional<std::uint32_t> CertificateCheck::EndOfValidity() const {
+    if (content.size() != kContentSize) return std::nullopt;
+    const ByteView eov = ByteView(content).subspan(kEndOfValidityOffset, 4);
+    const std::uint32_t value =
+        std::uint32_t{eov[0]} << 24 | std::uint32_t{eov[1]} << 16 | std::uint32_t{eov[2]} << 8 | eov[3];
+    if (value == 0xFFFFFFFF) return std::nullopt;
+    return value;
 }
 
 namespace detail {
@@ -194,21 +294,33 @@ bool CheckSignature(ByteView signedData, std::string_view signatureHex, std::str
 }
 
 SignatureCheck CheckSignatureSteps(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
-                                   ByteView equipmentCertificate) {
+                                   ByteView equipmentCertificate, const SignatureExpectation& expected) {
     return NeverThrows([&] {
         SignatureCheck result;
         if (memberStateCertificate.size() != kCertificateSize) return result;
-        // The step reported is the furthest any root got.
+        // The step reported is the furthest any root got; a certificate
+        // that verifies but holds the wrong role stops at its own step.
         ForEachRoot(memberStateCertificate, [&](std::int32_t, ByteView root) {
             auto memberState = detail::CheckCertificateOnce(root, memberStateCertificate);
             if (!memberState->check.Verified()) return false;
+            result.reason = RoleProblem(memberState->check, "member-state certificate", "a member state",
+                                        MemberStateRole, expected);
+            if (!result.reason.empty()) return false;
             result.failed = std::max(result.failed, SignatureStep::EquipmentCertificate);
             auto equipment = detail::CheckCertificateOnce(memberState->check.HolderKeyRecord(), equipmentCertificate);
             if (!equipment || !equipment->check.Verified()) return false;
+            result.reason = RoleProblem(equipment->check, EquipmentName(expected), RoleText(expected), EquipmentRole,
+                                        expected);
+            if (result.reason.empty())
+                result.reason = IssuerProblem(memberState->check, equipment->check, EquipmentName(expected));
+            if (!result.reason.empty()) return false;
             result.failed = SignatureStep::Signature;
             result.valid = VerifySignature(equipment->holderKey.get(), signature, signedData);
-            if (result.valid) result.failed = SignatureStep::None;
-            return result.valid;
+            if (!result.valid) return false;
+            result.failed = SignatureStep::None;
+            result.note = ValidityNote(memberState->check, "member-state certificate", expected);
+            if (result.note.empty()) result.note = ValidityNote(equipment->check, EquipmentName(expected), expected);
+            return true;
         });
         return result;
     });

@@ -1,6 +1,8 @@
 #include "EccCertificate.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "BerTlv.h"
 #include "EccPublicKey.h"
@@ -34,9 +36,15 @@ std::string EccCertificate::EquipmentText(std::uint8_t type) {
         case HolderEquipment::GnssFacility: return "GNSS facility";
         case HolderEquipment::RemoteCommunicationDevice: return "remote communication device";
         case HolderEquipment::ItsInterfaceModule: return "ITS interface module";
+        case HolderEquipment::Plaque: return "plaque";
+        case HolderEquipment::M1N1Adapter: return "M1N1 adapter";
         case HolderEquipment::EuropeanRoot: return "European root";
         case HolderEquipment::MemberState: return "member state";
         case HolderEquipment::ExternalGnssConnection: return "external GNSS connection";
+        case HolderEquipment::Unused: return "unused";
+        case HolderEquipment::DriverCardSign: return "driver card (sign)";
+        case HolderEquipment::WorkshopCardSign: return "workshop card (sign)";
+        case HolderEquipment::VehicleUnitSign: return "vehicle unit (sign)";
     }
     char text[16];
     std::snprintf(text, sizeof text, "type %02X", type);
@@ -102,6 +110,9 @@ ByteView EccCertificate::Signature() const { return At(signature_); }
 ByteView EccCertificate::AuthorityReference() const { return At(authority_); }
 ByteView EccCertificate::HolderAuthorisation() const { return At(authorisation_); }
 std::uint8_t EccCertificate::Equipment() const { return HolderAuthorisation().back(); }
+bool EccCertificate::TachographApplication() const {
+    return std::ranges::equal(HolderAuthorisation().first(std::size(kTachographApplication)), kTachographApplication);
+}
 ByteView EccCertificate::HolderReference() const { return At(holder_); }
 ByteView EccCertificate::DomainParameters() const { return At(domain_); }
 ByteView EccCertificate::PublicPoint() const { return At(point_); }

@@ -30,10 +30,19 @@ public:
         GnssFacility = 0x08,
         RemoteCommunicationDevice = 0x09,
         ItsInterfaceModule = 0x0A,
+        Plaque = 0x0B,
+        M1N1Adapter = 0x0C,
         EuropeanRoot = 0x0D,
         MemberState = 0x0E,
         ExternalGnssConnection = 0x0F,
+        Unused = 0x10,
+        DriverCardSign = 0x11,
+        WorkshopCardSign = 0x12,
+        VehicleUnitSign = 0x13,
     };
+    // The six most significant bytes of the tachograph application
+    // identifier, the first part of every CertificateHolderAuthorisation.
+    static constexpr std::uint8_t kTachographApplication[6] = {0xFF, 0x53, 0x4D, 0x52, 0x44, 0x54};
     // "driver card", "vehicle unit", "member state", ...; "type NN" for others.
     static std::string EquipmentText(std::uint8_t type);
 
@@ -59,6 +68,8 @@ public:
     ByteView AuthorityReference() const;   // CAR, 8 bytes
     ByteView HolderAuthorisation() const;  // CHA, 7 bytes
     std::uint8_t Equipment() const;        // HolderEquipment: the last byte of the CHA
+    // Whether the CHA starts with kTachographApplication.
+    bool TachographApplication() const;
     ByteView HolderReference() const;      // CHR, 8 bytes
     ByteView DomainParameters() const;     // the curve's object identifier, DER content bytes
     // "brainpoolP256r1", "prime256v1", ...; empty for an unknown identifier.

@@ -15,8 +15,14 @@ constexpr std::uint8_t kEuropeanRoot[] = {
 };
 
 // A root is trusted as configured, but only when it is a well-formed
-// self-signed certificate.
-bool SelfSigned(const EccCertificate& root) { return VerifyCertificateUnder(root, root); }
+// self-signed certificate of a European root (equipment type ERCA).
+bool UsableRoot(const EccCertificate& root) {
+    return root.TachographApplication() &&
+           root.Equipment() == static_cast<std::uint8_t>(EccCertificate::HolderEquipment::EuropeanRoot) &&
+           VerifyCertificateUnder(root, root);
+}
+
+std::shared_ptr<const EccCertificate> givenTestRoot;
 
 }  // namespace
 
@@ -25,12 +31,20 @@ const EccCertificate& EuropeanGen2Root() {
     return root;
 }
 
+void UseTestGen2Root(ByteView certificate) {
+    auto root = detail::VerifiedCertificates::Instance().Parse(certificate);
+    if (!UsableRoot(*root))
+        throw TachoError(kInvalidFileFormat, "certificate: not a self-signed European root certificate");
+    givenTestRoot = std::move(root);
+}
+
 std::shared_ptr<const EccCertificate> TestGen2Root() {
+    if (givenTestRoot) return givenTestRoot;
     const auto hex = modCrypt::detail::ReadSetting(kTestRootCertificateSetting);
     if (!hex || hex->size() > 2 * EccCertificate::kMaxSize) return nullptr;
     try {
         auto root = detail::VerifiedCertificates::Instance().Parse(modConvert::HexToString(*hex));
-        if (SelfSigned(*root)) return root;
+        if (UsableRoot(*root)) return root;
     } catch (const TachoError&) {
         // Malformed settings count as unset.
     }

@@ -15,7 +15,14 @@ inline constexpr std::string_view kTestRootCertificateSetting = "TestRootCertifi
 // The embedded European root certificate (self-signed).
 const EccCertificate& EuropeanGen2Root();
 // The test root of the settings as they are now; null when unset, not
-// hexadecimal, or no self-signed certificate. Parsed once per value.
+// hexadecimal, or no self-signed certificate of a European root. Parsed once per value.
+// Inside a process that called UseTestGen2Root, that certificate instead.
 std::shared_ptr<const EccCertificate> TestGen2Root();
+
+// From now on in this process TestGen2Root gives certificate, whatever the
+// settings say; for tools that take the root from the command line. Throws
+// TachoError kInvalidFileFormat when it is no self-signed European root
+// certificate. Call it before any decoding starts.
+void UseTestGen2Root(ByteView certificate);
 
 }  // namespace VYTachoData

@@ -57,6 +57,19 @@ struct CertificateCheck {
     bool Verified() const { return header && trailer && hash && authority; }
     // Bytes 21..164 of C': the holder's key record (empty until recovered).
     ByteView HolderKeyRecord() const;
+    // CHA of C' (tachograph application identifier 6, equipment type 1); empty until recovered.
+    ByteView HolderAuthorisation() const;
+    // EOV of C' (TimeReal); nullopt until recovered or when not used (FFFFFFFFh).
+    std::optional<std::uint32_t> EndOfValidity() const;
+};
+
+// Who must hold the certificate that signs: a VU (equipment type 6), a card
+// (types 1 to 5; the card's own type when known), or anyone.
+struct SignatureExpectation {
+    enum class Signer { Any, Vu, Card } signer = Signer::Any;
+    std::uint8_t cardType = 0;  // typeOfTachographCardId; 0 when unknown
+    // TimeReal of the download: certificates that ended before are noted.
+    std::optional<std::uint32_t> signedAt;
 };
 
 // The step of a signature check that failed, in chain order.
@@ -69,13 +82,18 @@ enum class SignatureStep {
 struct SignatureCheck {
     bool valid = false;
     SignatureStep failed = SignatureStep::MemberStateCertificate;
+    // What failed, when a certificate's role was wrong ("VU certificate:
+    // holder is a driver card, not a vehicle unit"); empty otherwise.
+    std::string reason;
+    // A certificate whose end of validity lay before signedAt.
+    std::string note;
 };
 
 // CheckSignature on bytes, with the step that failed. The root key tried
 // first is the one the member-state certificate names; certificates checked
 // before in this process are not checked again.
 SignatureCheck CheckSignatureSteps(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
-                                   ByteView equipmentCertificate);
+                                   ByteView equipmentCertificate, const SignatureExpectation& expected = {});
 bool CheckSignature(ByteView signedData, ByteView signature, ByteView memberStateCertificate,
                     ByteView equipmentCertificate);
 // nullopt when the key record or the certificate has the wrong length.

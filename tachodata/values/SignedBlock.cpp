@@ -14,9 +14,11 @@ void SignedBlock::Validate(ByteView signedData) {
         check.failed = SignatureStep::EquipmentCertificate;
     else
         check = modCrypt::CheckSignatureSteps(signedData, signature_->Value(), memberState_->Value(),
-                                              equipment_->Value());
+                                              equipment_->Value(), Expectation());
     validation_ = check.valid;
     failedStep_ = check.failed;
+    failureReason_ = std::move(check.reason);
+    validityNote_ = std::move(check.note);
 }
 
 }  // namespace VYTachoData

@@ -8,6 +8,7 @@ namespace VYTachoData {
 void Activities::Prepare(Activity& day) {
     day.setMemberStateCertificate(memberState_);
     day.setVUCertivicate(vu_);
+    day.setSignedAt(signedAt_);
 }
 
 // Keys are up to 4 bytes (fewer only for a cut-off block); the length goes

@@ -2,6 +2,7 @@
 // All downloaded days, keyed by the 4 raw bytes of each day's time.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "values/Certificate.h"
@@ -25,6 +26,7 @@ public:
     // Passed on to every day added afterwards.
     void setMemberStateCertificate(std::shared_ptr<Certificate> certificate) { memberState_ = std::move(certificate); }
     void setVUCertivicate(std::shared_ptr<Certificate> certificate) { vu_ = std::move(certificate); }
+    void setSignedAt(std::optional<std::uint32_t> signedAt) { signedAt_ = signedAt; }
     bool Error() const { return error_; }
 
 protected:
@@ -35,6 +37,7 @@ private:
 
     std::shared_ptr<Certificate> memberState_;
     std::shared_ptr<Certificate> vu_;
+    std::optional<std::uint32_t> signedAt_;
     std::unordered_map<std::uint64_t, std::shared_ptr<Activity>> byKey_;
     bool error_ = false;
 };

@@ -23,6 +23,7 @@ void Overview::setValue(ByteView block) {
     f.Read(*download_, VuDownloadActivityData::kWidth);
     f.Records(f.Count(1), VuCompanyLocksRecord::kWidth, *locks_);
     f.Records(f.Count(1), VuControlActivityRecord::kWidth, *controls_);
+    setSignedAt(static_cast<std::uint32_t>(currentDateTime_->Value()));
     if (SignatureChecks::Enabled()) testEquipment_ = modCrypt::TestCertificate(memberState_->ToString());
     Finish(f, block, kSignedFrom);
 }

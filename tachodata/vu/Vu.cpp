@@ -31,6 +31,7 @@ void Vu::DecodeSigned(std::shared_ptr<Block>& slot, ByteView block) {
     slot = Make<Block>();
     slot->setMemberStateCertificate(overview_->MemberStateCertificate());
     slot->setVUCertivicate(overview_->VUCertivicate());
+    slot->setSignedAt(overview_->SignedAt());
     Trap([&] { slot->setValue(block); });
 }
 
@@ -46,6 +47,7 @@ void Vu::Decode(ByteView block) {
             if (!activities_) activities_ = Make<VYTachoData::Activities>();
             activities_->setMemberStateCertificate(overview_->MemberStateCertificate());
             activities_->setVUCertivicate(overview_->VUCertivicate());
+            activities_->setSignedAt(overview_->SignedAt());
             Trap([&] { activities_->Add(block); });
             break;
         case 0x03: DecodeSigned(eventsAndFaults_, block); break;

@@ -16,6 +16,9 @@ struct BlockValidation {
     Gen2Verification result;
 };
 
-std::vector<BlockValidation> Validate(const VuDownload& download);
+// The chain is checked once, then the blocks' signatures on up to threads
+// threads (0: one per core); downloads of few blocks stay on the caller's
+// thread. The result is the same for any number of threads.
+std::vector<BlockValidation> Validate(const VuDownload& download, unsigned threads = 0);
 
 }  // namespace VYTachoData::Gen2

@@ -189,7 +189,17 @@ int RunGen2(const std::string& path, const Bytes& bytes, const std::optional<std
         std::cout << "issuer " << *issuerPath << " (" << VYTachoData::EccCertificate::EquipmentText(issuer.Equipment())
                   << "), authority reference " << StringToHex(issuer.AuthorityReference()) << ":\n";
         const Gen2Root issuerRoot = Gen2UnderRoots(issuer);
-        if (ExplainGen2("issuer", issuer, certificate)) root = issuerRoot;
+        // Only the roots and the member states certify keys.
+        using Type = EccCertificate::HolderEquipment;
+        const bool authority = issuer.TachographApplication() &&
+                               (issuer.Equipment() == static_cast<std::uint8_t>(Type::MemberState) ||
+                                issuer.Equipment() == static_cast<std::uint8_t>(Type::EuropeanRoot));
+        std::cout << "issuer role: "
+                  << (authority ? std::string("ok")
+                                : "failed, a " + EccCertificate::EquipmentText(issuer.Equipment()) +
+                                      " certifies no keys")
+                  << "\n";
+        if (ExplainGen2("issuer", issuer, certificate) && authority) root = issuerRoot;
     }
     std::cout << "root: " << VYTachoData::RootName(root) << "\n"
               << "holder reference: " << StringToHex(certificate.HolderReference()) << "\n";

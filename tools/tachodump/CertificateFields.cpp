@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "crypt/EccCertificate.h"
+#include "crypt/Gen2Chain.h"
 #include "values/DateFormat.h"
 #include "values/TachoError.h"
 #include "values/modConvert.h"
@@ -16,6 +17,11 @@ std::string CertificateDate(std::uint32_t timeReal) {
 }
 
 void PutCertificateFields(TreeWriter& out, ByteView bytes) {
+    // Cards without a link certificate fill its EF with 00h (or FFh).
+    if (AbsentCertificate(bytes)) {
+        out.Text("Certificate", "absent");
+        return;
+    }
     try {
         const EccCertificate c = EccCertificate::Parse(bytes);
         out.Text("CertificateAuthorityReference", modConvert::StringToHex(c.AuthorityReference()));

@@ -14,7 +14,8 @@ std::string CertificateDate(std::uint32_t timeReal);
 
 // CertificateAuthorityReference, CertificateHolderReference, EquipmentType,
 // Curve, EffectiveDate and ExpirationDate into the current object; bytes that
-// do not parse as a certificate give "CertificateError" instead.
+// do not parse as a certificate give "CertificateError" instead, and an EF
+// of only 00h or FFh gives "Certificate": "absent".
 void PutCertificateFields(TreeWriter& out, VYTachoData::ByteView bytes);
 
 }  // namespace tachodump

@@ -302,7 +302,8 @@ std::vector<BlockValidation> CardValidations(const Card& card) {
         for (const auto& [name, fid] : EFsOf(card))
             if (const auto ef = object->EF(fid))
                 lines.push_back(
-                    {std::string(name), ef->Validation(), !ef->Signature()->Value().empty(), ef->FailedStep()});
+                    {std::string(name), ef->Validation(), !ef->Signature()->Value().empty(), ef->FailedStep(), {},
+                     ef->FailureReason(), ef->ValidityNote()});
     if (card.TachographG2()) {
         const auto second = CardG2Validations(*card.TachographG2());
         lines.insert(lines.end(), second.begin(), second.end());

@@ -64,13 +64,7 @@ void DumpCardG2(DumpContext& c, const Gen2::TachographG2& application) {
 std::vector<BlockValidation> CardG2Validations(const Gen2::TachographG2& application) {
     std::vector<BlockValidation> lines;
     for (const CardG2EF& ef : application.EFs())
-        if (ef.Signed()) {
-            BlockValidation line{"TachographG2." + std::string(ef.Name()), ef.verification.valid};
-            line.certificate = std::string(RootName(ef.verification.root));
-            if (!ef.verification.valid)
-                line.reason = ef.verification.failed + (ef.verification.reason.empty() ? "" : ": " + ef.verification.reason);
-            lines.push_back(std::move(line));
-        }
+        if (ef.Signed()) lines.push_back(Gen2Line("TachographG2." + std::string(ef.Name()), ef.verification));
     return lines;
 }
 

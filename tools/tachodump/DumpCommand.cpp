@@ -16,6 +16,8 @@
 #include "DumpVu2.h"
 #include "InputFile.h"
 #include "RecordTreeWriter.h"
+#include "crypt/EccCertificate.h"
+#include "crypt/Gen2Roots.h"
 #include "crypt/modCrypt.h"
 #include "filekind/FileKind.h"
 #include "records/RecordError.h"
@@ -111,13 +113,26 @@ Outcome Show(const Options& o, const Sink& sink, const Decoded& decoded, bool fi
     return {fieldErrors || c.invalidFields > 0 || !summary.AllValid() ? 1 : 0, invalidSignature};
 }
 
-// A test root key file holds the 144-byte key record alone (root.bin of
-// `tachosynth pki`).
-Bytes ReadTestRoot(const std::string& path) {
-    Bytes record = ReadInput(path, 1 << 12);
-    if (record.size() != modCrypt::kKeyRecordSize)
-        throw InputError("is no test root key: a key record has 144 bytes, not " + std::to_string(record.size()));
-    return record;
+// A test root file holds a first-generation key record alone (root.bin of
+// `tachosynth pki`, 144 bytes) or a second-generation root certificate
+// (gen2-root.crt). Returns which it was, for the note on the error stream.
+std::string UseTestRoot(const std::string& path) {
+    const Bytes bytes = ReadInput(path, 1 << 12);
+    if (bytes.size() == modCrypt::kKeyRecordSize) {
+        modCrypt::UseTestRootKey(bytes);
+        return "first-generation root key " + modConvert::StringToHex(ByteView(bytes).first(8));
+    }
+    if (bytes.size() >= 2 && bytes[0] == 0x7F && bytes[1] == 0x21) {
+        try {
+            UseTestGen2Root(bytes);
+        } catch (const TachoError& e) {
+            throw InputError(std::string("is no test root: ") + e.what());
+        }
+        return "second-generation root certificate " +
+               modConvert::StringToHex(EccCertificate::Parse(bytes).HolderReference());
+    }
+    throw InputError("is no test root: neither a key record of 144 bytes nor a second-generation root certificate (" +
+                     std::to_string(bytes.size()) + " bytes)");
 }
 
 // A file that cannot be shown: the message on the error stream and, in
@@ -289,7 +304,7 @@ int RunDump(const std::vector<std::string>& args) {
     }
     if (!o.testRoot.empty()) {
         try {
-            modCrypt::UseTestRootKey(ReadTestRoot(o.testRoot));
+            std::cerr << "tachodump: test root: " << UseTestRoot(o.testRoot) << "\n";
         } catch (const InputError& e) {
             std::cerr << "tachodump: " << o.testRoot << ": " << e.what() << "\n";
             return 2;

@@ -137,7 +137,9 @@ void PutHeadline(TreeWriter& out, const Headline& headline, const Summary& summa
     if (!headline.from.empty()) out.Text("Period", headline.from + " .. " + headline.to);
     const auto invalid = std::count_if(summary.blocks.begin(), summary.blocks.end(),
                                        [](const BlockValidation& b) { return !b.valid; });
-    if (!summary.unsignedReason.empty())
+    if (!summary.unchecked.empty())
+        out.Text("Signatures", summary.unchecked);
+    else if (!summary.unsignedReason.empty())
         out.Text("Signatures", "unsigned (" + summary.unsignedReason + ")");
     else if (invalid > 0)
         out.Text("Signatures", "INVALID: " + std::to_string(invalid) + " of " + std::to_string(summary.blocks.size()) +
@@ -151,8 +153,17 @@ void PutHeadline(TreeWriter& out, const Headline& headline, const Summary& summa
     out.End();
 }
 
+BlockValidation Gen2Line(std::string block, const Gen2Verification& verification) {
+    BlockValidation line{std::move(block), verification.valid};
+    line.certificate = std::string(RootName(verification.root));
+    if (!verification.valid)
+        line.reason = verification.failed + (verification.reason.empty() ? "" : ": " + verification.reason);
+    line.note = verification.note;
+    return line;
+}
+
 bool Summary::AllValid() const {
-    return unsignedReason.empty() &&
+    return unsignedReason.empty() && unchecked.empty() &&
            std::all_of(blocks.begin(), blocks.end(), [](const BlockValidation& b) { return b.valid; });
 }
 
@@ -172,7 +183,9 @@ Summary SummaryOf(const Card& card) {
     const bool firstCertified = object && object->CardCertificate() && object->MemberStateCertificate();
     // A card with only the second application is signed through its own chain.
     const bool secondSigned = card.TachographG2() && !CardG2Validations(*card.TachographG2()).empty();
-    if (!firstCertified && !secondSigned)
+    if (!firstCertified && !secondSigned && card.NationalSignatures())
+        s.unchecked = "national signatures, not checked (no European chain)";
+    else if (!firstCertified && !secondSigned)
         s.unsignedReason = "no certificates";
     else if (std::none_of(s.blocks.begin(), s.blocks.end(), [](const BlockValidation& b) { return b.carriesSignature; }))
         s.unsignedReason = "no signatures";
@@ -210,6 +223,10 @@ void PutSummary(TreeWriter& out, bool json, const Summary& summary) {
         return line.certificate.empty() ? summary.certificate : line.certificate;
     };
     if (!json) {
+        if (!summary.unchecked.empty()) {
+            out.Text("Validation", summary.unchecked);
+            return;
+        }
         if (!summary.unsignedReason.empty()) {
             out.Text("Validation", "unsigned (" + summary.unsignedReason + ")");
             return;
@@ -217,24 +234,27 @@ void PutSummary(TreeWriter& out, bool json, const Summary& summary) {
         out.Begin("Validation");
         for (const auto& line : summary.blocks) {
             const std::string why = failed(line);
-            out.Text(line.block, (line.valid ? "valid " : "INVALID ") + CertificateOf(line) + (why.empty() ? "" : ", " + why));
+            out.Text(line.block, (line.valid ? "valid " : "INVALID ") + CertificateOf(line) + (why.empty() ? "" : ", " + why) +
+                                     (line.note.empty() ? "" : " (" + line.note + ")"));
         }
         out.End();
         return;
     }
     out.BeginList("Validation");
-    if (summary.unsignedReason.empty()) {
+    if (summary.unsignedReason.empty() && summary.unchecked.empty()) {
         for (const auto& line : summary.blocks) {
             out.Begin("");
             out.Text("Block", line.block);
             out.Boolean("Valid", line.valid);
             out.Text("Certificate", CertificateOf(line));
             if (const std::string why = failed(line); !why.empty()) out.Text("Failed", why);
+            if (!line.note.empty()) out.Text("Note", line.note);
             out.End();
         }
     }
     out.EndList();
     if (!summary.unsignedReason.empty()) out.Text("Unsigned", summary.unsignedReason);
+    if (!summary.unchecked.empty()) out.Text("Unchecked", summary.unchecked);
 }
 
 }  // namespace tachodump

@@ -21,6 +21,8 @@ struct Summary {
     std::string unsignedReason;
     // The certificate below the member state's: "VU" or "card".
     std::string equipment;
+    // Signatures outside the European chain, named instead of checked.
+    std::string unchecked = {};
 
     // Signed, and every signature checked valid.
     bool AllValid() const;
@@ -55,7 +57,8 @@ void PutHeadline(TreeWriter& out, const Headline& headline, const Summary& summa
 // test", an invalid one with what failed: "INVALID test, VU certificate
 // failed"), or "Validation: unsigned (no signatures)".
 // JSON: "Validation": [{"Block", "Valid", "Certificate"[, "Failed"]}...]; for
-// unsigned data the array is empty and "Unsigned" carries the reason.
+// unsigned data the array is empty and "Unsigned" carries the reason; for a
+// national card "Unchecked" says that its signatures are not checked.
 void PutSummary(TreeWriter& out, bool json, const Summary& summary);
 
 }  // namespace tachodump

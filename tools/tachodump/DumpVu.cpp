@@ -260,13 +260,16 @@ void DumpVu(DumpContext& c, const Vu& vu) {
 std::vector<BlockValidation> VuValidations(const Vu& vu) {
     std::vector<BlockValidation> lines;
     auto add = [&lines](std::string name, const auto& block) {
-        if (block) lines.push_back({std::move(name), block->Validation(), true, block->FailedStep()});
+        if (block)
+            lines.push_back({std::move(name), block->Validation(), true, block->FailedStep(), {}, block->FailureReason(),
+                             block->ValidityNote()});
     };
     add("Overview", vu.Overview());
     if (vu.Activities())
         for (const auto& day : *vu.Activities())
             lines.push_back(
-                {"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation(), true, day->FailedStep()});
+                {"Activity " + day->TimeReal()->ToString("yyyy-mm-dd"), day->Validation(), true, day->FailedStep(), {},
+                 day->FailureReason(), day->ValidityNote()});
     add("EventsAndFaults", vu.EventsAndFaults());
     add("DetailedSpeed", vu.DetailedSpeed());
     add("TechnicalData", vu.TechnicalData());

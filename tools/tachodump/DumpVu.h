@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DumpValues.h"
+#include "crypt/Gen2Chain.h"
 #include "vu/Vu.h"
 
 namespace tachodump {
@@ -22,7 +23,11 @@ struct BlockValidation {
     // the summary's certificate word and the step above.
     std::string certificate = {};
     std::string reason = {};
+    // A certificate not valid when the data was signed; shown on valid lines too.
+    std::string note = {};
 };
+// A second-generation line from its chain and signature check.
+BlockValidation Gen2Line(std::string block, const VYTachoData::Gen2Verification& verification);
 std::vector<BlockValidation> VuValidations(const VYTachoData::Vu& vu);
 
 // "european", "test" or "none" for a CertificateType.

@@ -45,11 +45,7 @@ std::string BlockName(const Gen2::BlockValidation& line) {
 std::vector<BlockValidation> Vu2Validations(const Gen2::VuDownload& download) {
     std::vector<BlockValidation> out;
     for (const auto& line : Gen2::Validate(download)) {
-        BlockValidation summaryLine{BlockName(line), line.result.valid};
-        summaryLine.certificate = std::string(RootName(line.result.root));
-        if (!line.result.valid)
-            summaryLine.reason = line.result.failed + (line.result.reason.empty() ? "" : ": " + line.result.reason);
-        out.push_back(std::move(summaryLine));
+        out.push_back(Gen2Line(BlockName(line), line.result));
     }
     return out;
 }

@@ -33,9 +33,11 @@ int RunCard(CommandLine& args) {
     CardSynthG2Options g2{o, static_cast<int>(args.TakeNumber("--card-version", 2, 1, 2)), !args.TakeFlag("--gen2-only")};
     args.RequireAllTaken();
 
+    // --pki DIR: the keys of `tachosynth pki -o DIR`, of both generations for a second-generation card.
     const TestPki pki = pkiDir ? TestPki::Load(*pkiDir) : TestPki::Builtin();
     if (generation == 1) return WriteDataFile(*out, CardSynth(pki, o).File());
-    return WriteDataFile(*out, CardSynthG2(pki, EccTestPki::Builtin(), g2).File());
+    const EccTestPki ecc = pkiDir ? EccTestPki::Load(*pkiDir) : EccTestPki::Builtin();
+    return WriteDataFile(*out, CardSynthG2(pki, ecc, g2).File());
 }
 
 }  // namespace tachosynth

@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "TestPki.h"
 #include "TestPkiEcc.h"
+#include "TestRegistry.h"
+#include "platform/registry/RegistryStore.h"
 
 namespace tachosynth {
 namespace {
@@ -15,14 +17,19 @@ std::string OutputDir(CommandLine& args) {
 
 // Both generations' test PKI. The RSA root key record goes last so that
 // scripts can take the last line; the ECC root certificate comes before it
-// as TestRootCertificate=HEX.
-int Write(const TestPki& pki, const std::string& dir) {
+// as TestRootCertificate=HEX. With install, both roots also go into the
+// user's settings (TestRootKey, TestRootCertificate).
+int Write(const TestPki& pki, const std::string& dir, bool install) {
     pki.Save(dir);
     const auto& ecc = EccTestPki::Builtin();
     ecc.Save(dir);
-    std::cout << "wrote the test PKI to " << dir << "\n"
-              << "TestRootCertificate=" << ecc.RootCertificateHex() << "\n"
-              << pki.RootKeyRecordHex() << "\n";
+    std::cout << "wrote the test PKI to " << dir << "\n";
+    if (install) {
+        auto store = corvane::platform::RegistryStore::Default();
+        InstallTestRoot(pki, store);
+        std::cout << "installed TestRootKey and TestRootCertificate in " << store.Path().string() << "\n";
+    }
+    std::cout << "TestRootCertificate=" << ecc.RootCertificateHex() << "\n" << pki.RootKeyRecordHex() << "\n";
     return 0;
 }
 
@@ -31,14 +38,16 @@ int Write(const TestPki& pki, const std::string& dir) {
 int RunPki(CommandLine& args) {
     const std::string dir = OutputDir(args);
     auto keys = args.Take("--keys");
+    const bool install = args.TakeFlag("--install");
     args.RequireAllTaken();
-    return Write(keys ? TestPki::Load(*keys) : TestPki::Builtin(), dir);
+    return Write(keys ? TestPki::Load(*keys) : TestPki::Builtin(), dir, install);
 }
 
 int RunKeys(CommandLine& args) {
     const std::string dir = OutputDir(args);
+    const bool install = args.TakeFlag("--install");
     args.RequireAllTaken();
-    return Write(TestPki::Generate(), dir);
+    return Write(TestPki::Generate(), dir, install);
 }
 
 }  // namespace tachosynth

@@ -129,14 +129,6 @@ Bytes Certify(EVP_PKEY* signerKey, const Bytes& signerRecord, const Bytes& holde
     return certificate;
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(file.string() + ": cannot read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 TestPki::TestPki(Keys keys) {
@@ -176,7 +168,7 @@ TestPki TestPki::Load(const std::filesystem::path& dir) {
     Keys keys;
     for (std::size_t i = 0; i < kParties; ++i) {
         const auto file = dir / (std::string(kRoles[i].stem) + ".pem");
-        keys[i] = ParsePem(ReadText(file), file.string());
+        keys[i] = ParsePem(detail::ReadTextFile(file), file.string());
     }
     return TestPki(std::move(keys));
 }

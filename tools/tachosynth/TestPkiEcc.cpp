@@ -1,20 +1,18 @@
 #include "TestPkiEcc.h"
 
 #include <openssl/core_names.h>
+#include <openssl/evp.h>
 
 #include <stdexcept>
 
 #include "BuiltinKeys.h"
 #include "TestPkiFiles.h"
 #include "crypt/EccPublicKey.h"
-#include "crypt/EcdsaSignature.h"
-#include "crypt/OpenSslHandles.h"
 #include "values/modConvert.h"
 
 namespace tachosynth {
 namespace {
 
-namespace openssl = VYTachoData::openssl;
 namespace ecc = VYTachoData::ecc;
 
 // Who holds each key: file stem, key identifier (certificate holder
@@ -111,25 +109,8 @@ Bytes WriteCertificate(const EccTestPki::Fields& fields, EVP_PKEY* holderKey, EV
 
 }  // namespace
 
-Bytes EcdsaSign(EVP_PKEY* key, ByteView data) {
-    openssl::DigestContext context(EVP_MD_CTX_new());
-    std::size_t size = 0;
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, ecc::DigestFor(key), nullptr, key) != 1 ||
-        EVP_DigestSign(context.get(), nullptr, &size, data.data(), data.size()) != 1)
-        Fail("cannot sign with an ECC test key");
-    Bytes der(size);
-    if (EVP_DigestSign(context.get(), der.data(), &size, data.data(), data.size()) != 1)
-        Fail("cannot sign with an ECC test key");
-    der.resize(size);
-    auto plain = ecc::DerToPlain(der, ecc::ScalarSize(key));
-    if (!plain) Fail("ECDSA signature out of range");
-    return *plain;
-}
-
-
-EccTestPki::EccTestPki() {
-    for (std::size_t i = 0; i < kRoles.size(); ++i)
-        holders_[i].key = ParsePem(detail::BuiltinKey(kRoles[i].stem), kRoles[i].stem);
+EccTestPki::EccTestPki(Keys keys) {
+    for (std::size_t i = 0; i < kRoles.size(); ++i) holders_[i].key = std::move(keys[i]);
     // kRoles lists every issuer before the parties it certifies.
     for (std::size_t i = 0; i < kRoles.size(); ++i) {
         const Role& role = kRoles[i];
@@ -144,8 +125,22 @@ Bytes EccTestPki::Certify(const Fields& fields) const {
 }
 
 const EccTestPki& EccTestPki::Builtin() {
-    static const EccTestPki pki;
+    static const EccTestPki pki = [] {
+        Keys keys;
+        for (std::size_t i = 0; i < kRoles.size(); ++i)
+            keys[i] = ParsePem(detail::BuiltinKey(kRoles[i].stem), kRoles[i].stem);
+        return EccTestPki(std::move(keys));
+    }();
     return pki;
+}
+
+EccTestPki EccTestPki::Load(const std::filesystem::path& dir) {
+    Keys keys;
+    for (std::size_t i = 0; i < kRoles.size(); ++i) {
+        const auto file = dir / (std::string(kRoles[i].stem) + ".pem");
+        keys[i] = ParsePem(detail::ReadTextFile(file), file.string());
+    }
+    return EccTestPki(std::move(keys));
 }
 
 const Bytes& EccTestPki::Certificate(EccParty party) const { return holders_[IndexOf(party)].certificate; }

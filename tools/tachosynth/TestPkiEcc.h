@@ -15,8 +15,8 @@
 //   Bytes msca = pki.MemberStateCertificate(Equipment::Vu);  // certificate records
 //   Bytes cert = pki.EquipmentCertificate(Equipment::Vu);
 //   Bytes rs   = pki.Sign(Equipment::Vu, signedBytes);       // plain r||s, 64 bytes here
-// Certificates are made once per process; ECDSA signatures use fresh nonces,
-// so their bytes differ from run to run while always verifying.
+// Certificates are made once per process; ECDSA nonces are deterministic
+// (RFC 6979), so the same data gives the same signature on every run.
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -35,13 +35,18 @@ inline constexpr std::array kAllEccParties{EccParty::Root,        EccParty::Memb
                                            EccParty::ControlCard, EccParty::CompanyCard};
 
 // Plain r||s ECDSA signature of data with any EC private key, hashed with the
-// SHA-2 that fits its curve. Throws std::runtime_error if OpenSSL fails.
+// SHA-2 that fits its curve, with the deterministic nonce of RFC 6979
+// (TestPkiEcdsa.cpp). Throws std::runtime_error if OpenSSL fails.
 Bytes EcdsaSign(EVP_PKEY* key, ByteView data);
 
 class EccTestPki {
 public:
     // The keys kept with the sources, parsed and certified once per process.
     static const EccTestPki& Builtin();
+    // The PEM keys <stem>.pem of a folder written by Save, certified in the
+    // same roles; throws std::runtime_error naming a file that is missing or
+    // holds no EC private key.
+    static EccTestPki Load(const std::filesystem::path& dir);
 
     // The party's card-verifiable certificate (the root's is self-signed).
     const Bytes& Certificate(EccParty party) const;
@@ -79,7 +84,8 @@ public:
     static EccParty PartyOf(Equipment equipment);
 
 private:
-    EccTestPki();
+    using Keys = std::array<std::shared_ptr<EVP_PKEY>, kAllEccParties.size()>;
+    explicit EccTestPki(Keys keys);
 
     struct Holder {
         std::shared_ptr<EVP_PKEY> key;

@@ -46,9 +46,11 @@ int RunVu(CommandLine& args) {
     if (o.gen2ManufacturerBlocks && generation < 2)
         throw std::invalid_argument("--manufacturer is for the second generation (the first has its blocks by default)");
     // Generation 2 and its version 2 ("generation 3" on the command line).
+    // --pki DIR: the keys of `tachosynth pki -o DIR` of the generation written.
     if (generation >= 2) {
-        if (prefixed || pkiDir) throw std::invalid_argument("--prefixed and --pki are for the first generation");
-        return WriteDataFile(*out, Vu2Synth(EccTestPki::Builtin(), o, static_cast<int>(generation) - 1).Download());
+        if (prefixed) throw std::invalid_argument("--prefixed is for the first generation");
+        const EccTestPki pki = pkiDir ? EccTestPki::Load(*pkiDir) : EccTestPki::Builtin();
+        return WriteDataFile(*out, Vu2Synth(pki, o, static_cast<int>(generation) - 1).Download());
     }
     const TestPki pki = pkiDir ? TestPki::Load(*pkiDir) : TestPki::Builtin();
     return WriteDataFile(*out, VuSynth(pki, o).Download(prefixed));

@@ -16,13 +16,14 @@ struct Command {
 
 // One line per subcommand.
 constexpr Command kCommands[] = {
-    {"pki", "pki -o DIR [--keys KEYDIR]  write the test PKI (built-in keys, or those of KEYDIR)", tachosynth::RunPki},
-    {"keys", "keys -o DIR                 write a test PKI with freshly generated keys", tachosynth::RunKeys},
+    {"pki", "pki -o DIR [--keys KEYDIR] [--install]  write the test PKI (built-in keys, or those of KEYDIR);\n"
+            "    --install also sets TestRootKey and TestRootCertificate in the user's settings", tachosynth::RunPki},
+    {"keys", "keys -o DIR [--install]     write a test PKI with freshly generated keys", tachosynth::RunKeys},
     {"vu", "vu -o FILE [--gen 1|2|3] [--pki DIR] [--days N] [--seed S] [--insertions N] [--changes N]\n"
            "     [--places N] [--conditions N] [--events N] [--faults N] [--overspeeding N]\n"
            "     [--time-adjustments N] [--calibrations N] [--speed-blocks N] [--company-locks N]\n"
            "     [--controls N] [--no-manufacturer] [--prefixed] [--manufacturer]  write a signed synthetic VU download\n"
-           "     (generation 2 and 3 are signed with the ECC test PKI; --manufacturer adds their blocks 11h and 13h)", tachosynth::RunVu},
+           "     (generation 2 and 3 are signed with the ECC test PKI, of DIR with --pki; --manufacturer adds their blocks 11h and 13h)", tachosynth::RunVu},
     {"card", "card -o FILE [--pki DIR] [--type driver|workshop|control|company] [--seed S] [--no-wrap]\n"
              "     [--overstated-lengths] [--gen 1|2 [--card-version 1|2] [--gen2-only]]\n"
              "     write a signed synthetic card file (--gen 2: with the second-generation application)",

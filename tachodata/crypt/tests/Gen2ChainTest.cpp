@@ -178,6 +178,148 @@ TEST(Gen2Chain, LinkCertificatesLeadToTheRoot) {
     EXPECT_EQ(looped.failed, "link certificate");
 }
 
+// Who may sign what: the last certificate must be the expected equipment's,
+// the member state's an MSCA's, a link a root's.
+TEST(Gen2Chain, EveryStepChecksTheHoldersRole) {
+    ScopedTestRegistry registry;
+    const Bytes vuMsca = Pki().MemberStateCertificate(Equipment::Vu);
+    const Bytes cardMsca = Pki().MemberStateCertificate(Equipment::DriverCard);
+    const Bytes vu = Pki().EquipmentCertificate(Equipment::Vu);
+    const Bytes driver = Pki().EquipmentCertificate(Equipment::DriverCard);
+    const Bytes workshop = Pki().EquipmentCertificate(Equipment::WorkshopCard);
+    struct Case {
+        const char* name;
+        const Bytes& msca;
+        const Bytes& equipment;
+        Gen2Signer signer;
+        const char* failed;  // empty: valid
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"VU for a VU", vuMsca, vu, Gen2Signer::Vu, "", ""},
+        {"driver card for a VU", cardMsca, driver, Gen2Signer::Vu, "VU certificate",
+         "holder is a driver card, not a vehicle unit"},
+        {"VU for a card", vuMsca, vu, Gen2Signer::AnyCard, "card certificate",
+         "holder is a vehicle unit, not a tachograph card"},
+        {"workshop card for a driver card", cardMsca, workshop, Gen2Signer::DriverCard, "card certificate",
+         "holder is a workshop card, not a driver card"},
+        {"driver card for a driver card", cardMsca, driver, Gen2Signer::DriverCard, "", ""},
+        {"member state as equipment", Pki().Certificate(EccParty::Root), vuMsca, Gen2Signer::Any,
+         "member-state certificate", "holder is a European root, not a member state"},
+        {"member state for a VU", vuMsca, vuMsca, Gen2Signer::Vu, "VU certificate",
+         "holder is a member state, not a vehicle unit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = VerifyGen2Chain(c.msca, c.equipment, {}, {c.signer, std::nullopt});
+        EXPECT_EQ(result.valid, std::string(c.failed).empty());
+        EXPECT_EQ(result.failed, c.failed);
+        EXPECT_EQ(result.reason.rfind(c.reason, 0), 0u) << result.reason;
+    }
+    // A link certificate whose holder is no root is refused.
+    const LinkedChain chain;
+    const Bytes stateLink = Pki().Certify(
+        {EccParty::MemberStateCard, LinkedChain::kNextRoot, 0x0E, EccParty::Root, LinkedChain::kRoot});
+    const ByteView links[] = {stateLink};
+    const auto linked = VerifyGen2Chain(chain.msca, chain.vu, links, {Gen2Signer::Vu, std::nullopt});
+    EXPECT_EQ(linked.failed, "link certificate");
+    EXPECT_EQ(linked.reason, "holder is a member state, not a European root");
+}
+
+TEST(Gen2Chain, CertificatesNotValidAtTheDownloadTimeAreNoted) {
+    ScopedTestRegistry registry;
+    const Bytes& msca = Pki().MemberStateCertificate(Equipment::Vu);
+    const Bytes& vu = Pki().EquipmentCertificate(Equipment::Vu);
+    // The test certificates are valid from 2024-01-01 to 2044-01-01.
+    const struct {
+        std::uint32_t at;
+        const char* note;
+    } cases[] = {
+        {1735689600, ""},
+        {1672531200, "member-state certificate not yet valid (from 2024-01-01), signed 2023-01-01"},
+        {2335219200 + 86400, "member-state certificate expired 2044-01-01, signed 2044-01-02"},
+    };
+    for (const auto& c : cases) {
+        const auto result = VerifyGen2Chain(msca, vu, {}, {Gen2Signer::Vu, c.at});
+        EXPECT_TRUE(result.valid);
+        EXPECT_EQ(result.note, c.note);
+    }
+}
+
+// Link certificates are bounded: copies count once, a chain reaches its root
+// within a few links, and a loop ends at once.
+TEST(Gen2Chain, HostileLinkCertificatesEndQuickly) {
+    ScopedTestRegistry registry;
+    const LinkedChain chain;
+    const Bytes loop = Pki().Certify(
+        {EccParty::MemberStateCard, LinkedChain::kNextRoot, 0x0D, EccParty::MemberStateCard, LinkedChain::kNextRoot});
+    const std::vector<ByteView> copies(50000, ByteView(loop));
+    const auto looped = VerifyGen2Chain(chain.msca, chain.vu, copies);
+    EXPECT_EQ(looped.failed, "link certificate");
+    EXPECT_EQ(looped.reason, "no root within 4 link certificates");
+
+    // Many different links: refused before any is verified.
+    std::vector<Bytes> many;
+    for (std::uint8_t serial = 0; serial < 20; ++serial)
+        many.push_back(Pki().Certify({EccParty::MemberStateCard, {0xFD, 'T', 'S', 'T', serial, 0xFF, 0xFF, 0x01}, 0x0D,
+                                      EccParty::MemberStateCard, {0xFD, 'T', 'S', 'T', 0x40, 0xFF, 0xFF, 0x01}}));
+    const std::vector<ByteView> manyViews(many.begin(), many.end());
+    const auto crowded = VerifyGen2Chain(chain.msca, chain.vu, manyViews);
+    EXPECT_EQ(crowded.failed, "link certificate");
+    EXPECT_EQ(crowded.reason, "more than 16 different link certificates");
+
+    // A chain of links longer than any root history: each names the next.
+    std::vector<Bytes> ladder;
+    for (std::uint8_t serial = 0x03; serial < 0x09; ++serial)
+        ladder.push_back(Pki().Certify({EccParty::MemberStateCard, {0xFD, 'T', 'S', 'T', serial, 0xFF, 0xFF, 0x01}, 0x0D,
+                                        EccParty::MemberStateCard,
+                                        {0xFD, 'T', 'S', 'T', static_cast<std::uint8_t>(serial + 1), 0xFF, 0xFF, 0x01}}));
+    const std::vector<ByteView> ladderViews(ladder.begin(), ladder.end());
+    const auto tall = VerifyGen2Chain(chain.msca, chain.vu, ladderViews);
+    EXPECT_EQ(tall.failed, "link certificate");
+    EXPECT_EQ(tall.reason, "no root within 4 link certificates");
+
+    // Absent link EFs (all 00h or FFh) are no link certificates.
+    const Bytes zeros(204, 0x00), ones(204, 0xFF);
+    const ByteView absent[] = {zeros, ones, chain.link};
+    EXPECT_TRUE(VerifyGen2Chain(chain.msca, chain.vu, absent).valid);
+    EXPECT_TRUE(AbsentCertificate(zeros));
+    EXPECT_FALSE(AbsentCertificate(chain.link));
+}
+
+// A certificate with the curve point changed and signed again: well signed,
+// but its own key is unusable.
+Bytes WithUnusableKey(const Bytes& certificate, EccParty issuer) {
+    const auto parsed = EccCertificate::Parse(certificate);
+    Bytes body(parsed.Body().begin(), parsed.Body().end());
+    const std::size_t point = static_cast<std::size_t>(parsed.PublicPoint().data() - parsed.Body().data());
+    body[point + parsed.PublicPoint().size() - 1] ^= 0x01;  // y no longer fits x
+    const Bytes signature = Pki().Sign(issuer, body);
+    Bytes out(certificate.begin(), certificate.begin() + (parsed.Body().data() - parsed.Encoded().data()));
+    out.insert(out.end(), body.begin(), body.end());
+    const std::size_t signatureAt = static_cast<std::size_t>(parsed.Signature().data() - parsed.Encoded().data());
+    out.insert(out.end(), certificate.begin() + static_cast<std::ptrdiff_t>(out.size()),
+               certificate.begin() + static_cast<std::ptrdiff_t>(signatureAt));
+    out.insert(out.end(), signature.begin(), signature.end());
+    return out;
+}
+
+TEST(Gen2Chain, AnUnusableKeyBlamesItsOwnCertificate) {
+    ScopedTestRegistry registry;
+    const Bytes& msca = Pki().MemberStateCertificate(Equipment::Vu);
+    const Bytes& vu = Pki().EquipmentCertificate(Equipment::Vu);
+    const Bytes badVu = WithUnusableKey(vu, EccParty::MemberStateVu);
+    const Bytes badMsca = WithUnusableKey(msca, EccParty::Root);
+    const Bytes data(100, 0x11);
+    const auto vuFails = VerifyGen2SignedData(msca, badVu, data, Pki().Sign(Equipment::Vu, data), {},
+                                              {Gen2Signer::Vu, std::nullopt});
+    EXPECT_EQ(vuFails.failed, "VU certificate");
+    EXPECT_EQ(vuFails.reason, "public key unusable: not a point of prime256v1");
+    const auto stateFails = VerifyGen2Chain(badMsca, vu, {}, {Gen2Signer::Vu, std::nullopt});
+    EXPECT_EQ(stateFails.failed, "member-state certificate");
+    EXPECT_EQ(stateFails.reason, "public key unusable: not a point of brainpoolP256r1");
+}
+
 TEST(Gen2Signature, TestPkiSignaturesVerifyWithTheLibrary) {
     ScopedTestRegistry registry;
     const Bytes data(1000, 0x5A);

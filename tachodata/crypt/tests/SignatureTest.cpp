@@ -98,6 +98,56 @@ Bytes Block(ByteView data, std::size_t at, std::uint8_t value) {
     return block;
 }
 
+// A signature verifies only under a certificate of the role expected: a VU
+// download signed with a card's key and certificate is no VU download.
+TEST_F(CryptSignature, TheSignerMustHoldTheRoleExpected) {
+    using Signer = SignatureExpectation::Signer;
+    struct Case {
+        const char* name;
+        Equipment signer;
+        SignatureExpectation expected;
+        SignatureStep failed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"VU as VU", Equipment::Vu, {Signer::Vu, 0, {}}, SignatureStep::None, ""},
+        {"driver card as VU", Equipment::DriverCard, {Signer::Vu, 0, {}}, SignatureStep::EquipmentCertificate,
+         "VU certificate: holder is a driver card, not a vehicle unit"},
+        {"VU as card", Equipment::Vu, {Signer::Card, 0, {}}, SignatureStep::EquipmentCertificate,
+         "card certificate: holder is a vehicle unit, not a tachograph card"},
+        {"company card as card", Equipment::CompanyCard, {Signer::Card, 0, {}}, SignatureStep::None, ""},
+        {"workshop card as driver card", Equipment::WorkshopCard, {Signer::Card, 1, {}},
+         SignatureStep::EquipmentCertificate, "card certificate: holder is a workshop card, not this card's type"},
+        {"anyone", Equipment::ControlCard, {}, SignatureStep::None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Signed s = Signed::By(pki_, c.signer);
+        const auto check = CheckSignatureSteps(s.data, s.signature, s.memberState, s.equipment, c.expected);
+        EXPECT_EQ(check.valid, c.failed == SignatureStep::None);
+        EXPECT_EQ(check.failed, c.failed);
+        EXPECT_EQ(check.reason, c.reason);
+    }
+    // An equipment certificate in the member state's place is refused as such.
+    const Signed s = Signed::By(pki_, Equipment::Vu);
+    const auto check = CheckSignatureSteps(s.data, s.signature, s.equipment, s.equipment, {Signer::Vu, 0, {}});
+    EXPECT_FALSE(check.valid);
+    EXPECT_EQ(check.failed, SignatureStep::MemberStateCertificate);
+}
+
+// End of validity is judged at the time the data was signed, not today.
+TEST_F(CryptSignature, CertificatesThatEndedBeforeTheDownloadAreNoted) {
+    using Signer = SignatureExpectation::Signer;
+    const Signed s = Signed::By(pki_, Equipment::Vu);
+    constexpr std::uint32_t k2030 = 1893456000, k2041 = 2240611200;  // the test certificates end 2040-01-01
+    const auto before = CheckSignatureSteps(s.data, s.signature, s.memberState, s.equipment, {Signer::Vu, 0, k2030});
+    EXPECT_TRUE(before.valid);
+    EXPECT_EQ(before.note, "");
+    const auto after = CheckSignatureSteps(s.data, s.signature, s.memberState, s.equipment, {Signer::Vu, 0, k2041});
+    EXPECT_TRUE(after.valid);
+    EXPECT_EQ(after.note, "member-state certificate expired 2040-01-01, signed 2041-01-01");
+}
+
 TEST_F(CryptSignature, WholePaddingIsChecked) {
     const Signed s = Signed::By(pki_, Equipment::Vu);
     auto verifies = [&](const Bytes& block) {

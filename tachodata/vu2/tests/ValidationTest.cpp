@@ -3,6 +3,8 @@
 // invalid; a changed certificate makes every block invalid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestRegistry.h"
 #include "Vu2TestSupport.h"
 #include "vu2/VuValidation.h"
@@ -75,6 +77,29 @@ TEST_P(ValidationTest, BlocksWithoutAnOverviewHaveNoCertificate) {
         EXPECT_FALSE(line.result.valid);
         EXPECT_EQ(line.result.failed, "no certificate");
     }
+}
+
+// The blocks of a long download are verified on several threads, with the
+// same lines as on one.
+TEST_P(ValidationTest, ThreadsGiveTheSameLines) {
+    tachosynth::VuSynthOptions o = SmallOptions();
+    o.days = 40;
+    Bytes data = *Synthetic(GetParam(), o);
+    const VuDownload original = VuDownload::Decode(std::make_shared<const Bytes>(data));
+    ASSERT_GE(original.Blocks().size(), 40u);
+    for (std::size_t target : {std::size_t{2}, original.Blocks().size() / 2, original.Blocks().size() - 1})
+        data[static_cast<std::size_t>(original.Blocks()[target].Signature().data() - original.Data().data())] ^= 0x01;
+    const VuDownload d = VuDownload::Decode(std::make_shared<const Bytes>(data));
+    const auto one = Validate(d, 1);
+    for (unsigned threads : {2u, 3u, 0u}) {
+        const auto many = Validate(d, threads);
+        ASSERT_EQ(many.size(), one.size());
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            EXPECT_EQ(many[i].result.valid, one[i].result.valid) << i;
+            EXPECT_EQ(many[i].result.failed, one[i].result.failed) << i;
+        }
+    }
+    EXPECT_EQ(std::count_if(one.begin(), one.end(), [](const BlockValidation& l) { return !l.result.valid; }), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ValidationTest, ::testing::Values(1, 2));

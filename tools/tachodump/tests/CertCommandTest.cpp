@@ -105,6 +105,10 @@ TEST_F(TachodumpCert, ChecksAgainstAnIssuer) {
     const std::string cardState = Write("msca-card.crt", ecc.MemberStateCertificate(Equipment::DriverCard));
     const std::string vu = Write("gen2-vu.crt", ecc.EquipmentCertificate(Equipment::Vu));
     const std::string driver = Write("gen2-driver.crt", ecc.EquipmentCertificate(Equipment::DriverCard));
+    // A VU key certified with a driver card's key: well signed, but by no authority.
+    const std::string forged = Write(
+        "forged.crt", ecc.Certify({EccParty::Vu, {0x00, 0x00, 0x10, 0x09, 0x01, 0x24, 0x06, 0x10}, 0x06,
+                                   EccParty::DriverCard, {0x00, 0x00, 0x20, 0x01, 0x01, 0x24, 0x01, 0x10}}));
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -120,6 +124,8 @@ TEST_F(TachodumpCert, ChecksAgainstAnIssuer) {
          "holder reference: 0000100101240610"},
         {"gen2 driver card under its member state", {"cert", driver, cardState}, 0, "root: test",
          "holder reference: 0000200101240110"},
+        {"gen2 VU under a driver card", {"cert", forged, driver}, 1, "issuer role: failed, a driver card certifies no keys",
+         "holder reference: 0000100901240610"},
         {"gen2 VU under the card side", {"cert", vu, cardState}, 1, "root: none",
          "holder reference: 0000100101240610"},
         {"gen2 VU without issuer", {"cert", vu}, 1, "root: none", "holder reference: 0000100101240610"},

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CertificateFields.h"
 #include "TestRegistry.h"
+#include "TreeWriter.h"
 #include "ToolRun.h"
 
 namespace {
@@ -67,5 +69,21 @@ TEST_P(CertificateFieldsTest, ShowsCurveAndHolderReference) {
 INSTANTIATE_TEST_SUITE_P(Gen2, CertificateFieldsTest,
                          ::testing::Values(Source{"vu", {"vu", "--gen", "2"}}, Source{"card", {"card", "--gen", "2"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Cards without a link certificate carry its EF as 204 bytes of 00h (some
+// of FFh): that is an absent certificate, not a malformed one.
+TEST(CertificateFields, AnEmptyCertificateEfIsAbsent) {
+    for (const std::uint8_t fill : {0x00, 0xFF}) {
+        tachodump::BufferedOutput buffer;
+        {
+            tachodump::JsonTreeWriter out(buffer, false);
+            tachodump::PutCertificateFields(out, VYTachoData::Bytes(204, fill));
+            out.Finish();
+        }
+        const auto json = nlohmann::json::parse(buffer.Take());
+        EXPECT_EQ(json.value("Certificate", ""), "absent") << json.dump();
+        EXPECT_FALSE(json.contains("CertificateError")) << json.dump();
+    }
+}
 
 }  // namespace

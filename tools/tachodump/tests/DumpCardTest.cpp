@@ -79,3 +79,38 @@ TEST_F(DumpCard, ExitCodes) {
 }
 
 }  // namespace
+
+// A non-EU national card: the EU certificates replaced by an X.509
+// certificate in EF C209 and each signature by a 64-byte one of type 81h.
+TEST_F(DumpCard, NationalSignaturesAreNamedNotCalledUnsigned) {
+    Bytes national;
+    auto entry = [&](std::uint16_t fid, std::uint8_t type, const Bytes& content) {
+        national.insert(national.end(), {static_cast<std::uint8_t>(fid >> 8), static_cast<std::uint8_t>(fid), type,
+                                         static_cast<std::uint8_t>(content.size() >> 8),
+                                         static_cast<std::uint8_t>(content.size())});
+        national.insert(national.end(), content.begin(), content.end());
+    };
+    std::size_t at = 0;
+    while (at + 5 <= card_.size()) {
+        const std::uint16_t fid = static_cast<std::uint16_t>(card_[at] << 8 | card_[at + 1]);
+        const std::uint8_t type = card_[at + 2];
+        const std::size_t size = static_cast<std::size_t>(card_[at + 3] << 8 | card_[at + 4]);
+        const Bytes content(card_.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                            card_.begin() + static_cast<std::ptrdiff_t>(at + 5 + size));
+        at += 5 + size;
+        if (fid == 0xC100 || fid == 0xC108) continue;
+        entry(fid, type == 0x01 ? 0x81 : type, type == 0x01 ? Bytes(64, 0x5A) : content);
+    }
+    Bytes x509{0x30, 0x82, 0x01, 0x00};
+    x509.resize(0x104, 0x11);
+    entry(0xC209, 0x00, x509);
+
+    const auto text = Dump(national);
+    EXPECT_NE(text.out.find("Validation: national signatures, not checked (no European chain)"), std::string::npos)
+        << text.out << text.err;
+    EXPECT_EQ(text.out.find("unsigned"), std::string::npos);
+    const auto json = Dump(national, {"--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out).value("Unchecked", ""),
+              "national signatures, not checked (no European chain)")
+        << json.out;
+}

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "TestRegistry.h"
+#include "crypt/Gen2Roots.h"
+#include "crypt/modCrypt.h"
 #include "ToolRun.h"
 #include "Vu2Synth.h"
 #include "bridge/Convert.h"
@@ -101,6 +103,32 @@ TEST_P(DumpVu2Test, PrefixedFilesAndContainers) {
         EXPECT_NE(r.out.find("speedBlockBeginDate: "), std::string::npos);
     }
     EXPECT_NE(Dump({Write(container).string()}).out.find("VYInfo:"), std::string::npos);
+}
+
+// --test-root takes a second-generation root certificate as well and says
+// which kind of root it got.
+TEST_P(DumpVu2Test, TestRootCertificateFromAFile) {
+    registry_.Store().DeleteValue(VYTachoData::modCrypt::kSettingsKey, VYTachoData::kTestRootCertificateSetting);
+    const auto file = Write(Download());
+    const auto root = std::filesystem::path(registry_.Path()).parent_path() / "gen2-root.crt";
+    const Bytes& certificate = tachosynth::EccTestPki::Builtin().Certificate(tachosynth::EccParty::Root);
+    std::ofstream(root, std::ios::binary)
+        .write(reinterpret_cast<const char*>(certificate.data()), static_cast<std::streamsize>(certificate.size()));
+
+    const auto without = Dump({file.string()});
+    EXPECT_EQ(without.exitCode, 1);
+    const auto with = Dump({"--test-root", root.string(), file.string()});
+    EXPECT_EQ(with.exitCode, 0) << with.err;
+    EXPECT_NE(with.out.find(": valid test\n"), std::string::npos) << with.out;
+    EXPECT_NE(with.err.find("test root: second-generation root certificate FD54535402FFFF01"), std::string::npos)
+        << with.err;
+    // A certificate that is no root is refused.
+    const Bytes& state = tachosynth::EccTestPki::Builtin().Certificate(tachosynth::EccParty::MemberStateVu);
+    std::ofstream(root, std::ios::binary)
+        .write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
+    const auto notRoot = Dump({"--test-root", root.string(), file.string()});
+    EXPECT_EQ(notRoot.exitCode, 2);
+    EXPECT_NE(notRoot.err.find("not a self-signed European root certificate"), std::string::npos) << notRoot.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DumpVu2Test, ::testing::Values(1, 2));

@@ -1,6 +1,7 @@
 // tachodump FILE on synthetic VU downloads, run as a real process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "ToolRun.h"
 #include "VuSynth.h"
 #include "crypt/modCrypt.h"
+#include "vu/Vu.h"
 
 namespace tachodump {
 namespace {
@@ -97,6 +99,30 @@ TEST_F(DumpVuTest, TestRootFileAndTheStepThatFailed) {
     const auto notAKey = Dump({"--test-root", Write("short.bin", Bytes(143, 1)).string(), root});
     EXPECT_EQ(notAKey.exitCode, 2);
     EXPECT_NE(notAKey.err.find("144 bytes"), std::string::npos) << notAKey.err;
+}
+
+// A download whose overview carries a driver card's certificate, every
+// signature made with that card's key: well signed, but not by a VU.
+TEST_F(DumpVuTest, ADownloadSignedWithACardKeyIsInvalid) {
+    Bytes file = tachosynth::VuSynth(pki_, Options()).Download(false);
+    VYTachoData::Vu vu;
+    vu.setValue(file);
+    const Bytes& signature = vu.Overview()->Signature()->Value();
+    const auto at = static_cast<std::size_t>(
+        std::search(file.begin(), file.end(), signature.begin(), signature.end()) - file.begin());
+    ASSERT_LT(at, file.size());
+    constexpr std::size_t kSignedFrom = VYTachoData::Overview::kSignedFrom;
+    const Bytes card = pki_.EquipmentCertificate(tachosynth::Equipment::DriverCard);
+    std::copy(card.begin(), card.end(), file.begin() + 2 + 194);
+    const Bytes forged =
+        pki_.Sign(tachosynth::Equipment::DriverCard, VYTachoData::ByteView(file).subspan(kSignedFrom, at - kSignedFrom));
+    std::copy(forged.begin(), forged.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+
+    const auto result = Dump({Write("forged.ddd", file).string()});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.out.find("\n  Overview: INVALID test, VU certificate: holder is a driver card, not a vehicle unit\n"),
+              std::string::npos)
+        << result.out;
 }
 
 TEST_F(DumpVuTest, HelpAndVersionGoToStandardOutput) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <variant>
 
 #include "TestPki.h"
 #include "TestPkiEcc.h"
@@ -93,6 +94,46 @@ TEST(TachosynthCommand, BadUseIsExitCode2AndFailureExitCode1) {
         EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.args);
         EXPECT_FALSE(result.err.empty());
     }
+}
+
+// --install sets both test roots in the user's settings file and says so.
+TEST(TachosynthCommand, PkiInstallSetsBothTestRoots) {
+    TempDir dir;
+    ScopedTestRegistry registry;  // the user's settings file of the child process
+    auto store = registry.Store();
+    using VYTachoData::modCrypt::kSettingsKey;
+    store.DeleteValue(kSettingsKey, VYTachoData::modCrypt::kTestRootKeySetting);
+    store.DeleteValue(kSettingsKey, VYTachoData::kTestRootCertificateSetting);
+
+    const auto result = RunTool(TACHOSYNTH_EXE, {"pki", "-o", (dir.path / "out").string(), "--install"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("installed TestRootKey and TestRootCertificate in " + registry.Path().string()),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(LastLine(result.out), TestPki::Builtin().RootKeyRecordHex());
+    const auto key = store.Get(kSettingsKey, VYTachoData::modCrypt::kTestRootKeySetting);
+    const auto certificate = store.Get(kSettingsKey, VYTachoData::kTestRootCertificateSetting);
+    ASSERT_TRUE(key && certificate);
+    EXPECT_EQ(std::get<std::string>(*key), TestPki::Builtin().RootKeyRecordHex());
+    EXPECT_EQ(std::get<std::string>(*certificate), EccTestPki::Builtin().RootCertificateHex());
+}
+
+// vu --gen 2 takes --pki DIR as card --gen 2 does, and signs with its keys.
+TEST(TachosynthCommand, SecondGenerationVuTakesThePkiFolder) {
+    TempDir dir;
+    ASSERT_EQ(RunTool(TACHOSYNTH_EXE, {"pki", "-o", (dir.path / "pki").string()}).exitCode, 0);
+    for (const char* kind : {"vu", "card"}) {
+        const auto file = dir.path / kind;
+        const auto result =
+            RunTool(TACHOSYNTH_EXE, {kind, "--gen", "2", "--pki", (dir.path / "pki").string(), "-o", file.string()});
+        EXPECT_EQ(result.exitCode, 0) << kind << result.err;
+        EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    }
+    std::filesystem::remove(dir.path / "pki" / "gen2-vu.pem");
+    const auto missing = RunTool(TACHOSYNTH_EXE, {"vu", "--gen", "2", "--pki", (dir.path / "pki").string(), "-o",
+                                                  (dir.path / "x").string()});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.err.find("gen2-vu.pem"), std::string::npos) << missing.err;
 }
 
 }  // namespace
