@@ -48,7 +48,7 @@ void AddCardDays(const CardDriverActivity* activity, std::vector<VehicleUse> use
 namespace {
 
 std::optional<std::int32_t> Odometer(const OdometerShort& o) {
-    if (o.Value() == OdometerShort::kNoValue) return std::nullopt;
+    if (o.Value() > OdometerShort::kMax) return std::nullopt;  // not available, or out of range
     return o.Value();
 }
 

@@ -91,6 +91,7 @@ Outcome Show(const Options& o, const Sink& sink, const Summary& summary, bool fi
     if (sink.named) out->Text("File", sink.file);
     DumpContext c{*out, o.language};
     walk(c);
+    if (c.invalidFields > 0) out->Number("FieldErrors", c.invalidFields);
     PutSummary(*out, o.format.json, summary);
     out->Finish();
     const bool invalidSignature =
@@ -161,7 +162,7 @@ Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
     } catch (const records::RecordError& e) {
         return Fail(o, sink, e, e.Offset(), "");
     }
-    return Show(o, sink, SummaryOf(*download), false, [&](DumpContext& c) { PutVu2(c.out, *download, c.language); });
+    return Show(o, sink, SummaryOf(*download), false, [&](DumpContext& c) { PutVu2(c, *download); });
 }
 
 Outcome DumpFile(const Options& o, const Sink& sink) {

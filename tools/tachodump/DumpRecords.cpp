@@ -17,7 +17,7 @@ void PutPlace(DumpContext& c, const PlaceRecord& p) {
     Put(c, "EntryTypeDailyWorkPeriod", p.EntryTypeDailyWorkPeriod());
     Put(c, "DailyWorkPeriodCountry", p.DailyWorkPeriodCountry());
     Put(c, "DailyWorkPeriodRegion", p.DailyWorkPeriodRegion());
-    c.out.Number("VehicleOdometerValue", p.VehicleOdometerValue());
+    PutOdometer(c, "VehicleOdometerValue", p.VehicleOdometerValue());
 }
 
 void PutActivityChange(DumpContext& c, const ActivityChangeInfo& a) {

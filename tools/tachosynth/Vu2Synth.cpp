@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SynthRandom.h"
+#include "records/Gen2Lookups.h"
 #include "records/RecordArray.h"
 #include "records/RecordBuilder.h"
 #include "vu2/VuBlocks.h"
@@ -17,6 +18,7 @@ using VYTachoData::records::FieldDecl;
 using VYTachoData::records::Kind;
 using VYTachoData::records::RecordBuilder;
 using VYTachoData::records::RecordDecl;
+using VYTachoData::records::Unit;
 
 constexpr std::uint32_t kDay = 86400;
 
@@ -112,6 +114,7 @@ private:
                 b.Set("vehicleRegistrationNation", kGermany).SetText("vehicleRegistrationNumber", registration_);
                 break;
             case kCardSlotsStatus: b.Set("driverSlot", 1).Set("codriverSlot", 0); break;
+            case kVuIdentification: b.Set("vuGeneration", 2); break;
             case kVuDownloadablePeriod:
                 b.Set("minDownloadableTime", o_.firstDay).Set("maxDownloadableTime", End() - 1);
                 break;
@@ -126,9 +129,18 @@ private:
         for (const FieldDecl& f : decl.fields) {
             const std::string path = prefix + std::string(f.name);
             switch (f.kind) {
-                case Kind::Number: b.Set(path, Random(f.size >= 3 ? 1000000 : 1u << (8 * f.size))); break;
-                case Kind::Signed: b.Set(path, static_cast<std::int64_t>(Random(1000000)) - 500000); break;
-                case Kind::Code: b.Set(path, 1 + Random(3)); break;
+                case Kind::Number:
+                    if (f.range)
+                        b.Set(path, f.range->min + Random(static_cast<std::uint32_t>(
+                                                       std::min<std::int64_t>(f.range->max - f.range->min + 1, 1000000))));
+                    else
+                        b.Set(path, Random(f.size >= 3 ? 1000000 : 1u << (8 * f.size)));
+                    break;
+                case Kind::Signed:
+                    b.Set(path, f.unit == Unit::None ? static_cast<std::int64_t>(Random(1000000)) - 500000 : Coordinate(f.unit));
+                    break;
+                // Cards and VUs of generation 1 or 2; other codes from the start of their tables.
+                case Kind::Code: b.Set(path, 1 + Random(f.lookup == &GenerationText ? 2 : 3)); break;
                 case Kind::Bits: b.Set(path, Random(1u << f.width)); break;
                 case Kind::Time: b.Set(path, Midnight(day) + Random(kDay)); break;
                 case Kind::Bcd: b.SetText(path, Digits(2 * f.size)); break;
@@ -154,6 +166,14 @@ private:
                 case Kind::Rest: break;
             }
         }
+    }
+
+    // A place in Europe: latitude 35° to 70° N, longitude 10° W to 40° E,
+    // as ±DDMM.M × 10 and ±DDDMM.M × 10.
+    std::int64_t Coordinate(Unit unit) {
+        const std::int64_t degrees = unit == Unit::Latitude ? 35 + Random(35) : static_cast<std::int64_t>(Random(50)) - 10;
+        const std::int64_t magnitude = (degrees < 0 ? -degrees : degrees) * 1000 + Random(600);
+        return degrees < 0 ? -magnitude : magnitude;
     }
 
     static constexpr int kGermany = 13;

@@ -62,6 +62,33 @@ TEST(DecodeTest, SizesOfTheDataDictionary) {
     for (const auto& [decl, size] : sizes) EXPECT_EQ(decl->size, size) << decl->name;
 }
 
+// The four slot cards of a record, each given by its offset in the record:
+// events and faults name both begin cards first, power supply
+// interruptions both driver-slot cards first.
+TEST(DecodeTest, SlotCardsInTheOrderOfTheDataDictionary) {
+    struct Case {
+        const records::RecordDecl* decl;
+        std::size_t driverBegin, codriverBegin, driverEnd, codriverEnd;
+    };
+    const Case cases[] = {
+        {&VuEventRecord, 10, 29, 48, 67},
+        {&VuFaultRecord, 10, 29, 48, 67},
+        {&VuPowerSupplyInterruptionRecord, 10, 48, 29, 67},
+    };
+    for (const Case& c : cases) {
+        Bytes raw(c.decl->size, 0);
+        const std::pair<std::size_t, const char*> cards[] = {
+            {c.driverBegin, "DRIVERBEGIN00001"}, {c.codriverBegin, "CODRIVERBEGIN001"},
+            {c.driverEnd, "DRIVEREND0000001"}, {c.codriverEnd, "CODRIVEREND00001"}};
+        for (const auto& [offset, number] : cards) std::copy_n(number, 16, raw.begin() + static_cast<long>(offset) + 2);
+        const records::Record r(c.decl, raw, nullptr);
+        EXPECT_EQ(r["cardNumberAndGenDriverSlotBegin.fullCardNumber.cardNumber"].ToString(), "DRIVERBEGIN00001") << c.decl->name;
+        EXPECT_EQ(r["cardNumberAndGenCodriverSlotBegin.fullCardNumber.cardNumber"].ToString(), "CODRIVERBEGIN001") << c.decl->name;
+        EXPECT_EQ(r["cardNumberAndGenDriverSlotEnd.fullCardNumber.cardNumber"].ToString(), "DRIVEREND0000001") << c.decl->name;
+        EXPECT_EQ(r["cardNumberAndGenCodriverSlotEnd.fullCardNumber.cardNumber"].ToString(), "CODRIVEREND00001") << c.decl->name;
+    }
+}
+
 // A detailed-speed block written by hand: a record longer than known and a
 // record type without declaration before the signature.
 TEST(DecodeTest, LongerRecordsAndUnknownRecordTypes) {
