@@ -5,7 +5,9 @@
 #include <string>
 
 #include "SynthRandom.h"
+#include "lookup/LookupTable.h"
 #include "records/Gen2Lookups.h"
+#include "records/Record.h"
 #include "records/RecordArray.h"
 #include "records/RecordBuilder.h"
 #include "vu2/VuBlocks.h"
@@ -115,6 +117,15 @@ private:
                 break;
             case kCardSlotsStatus: b.Set("driverSlot", 1).Set("codriverSlot", 0); break;
             case kVuIdentification: b.Set("vuGeneration", 2); break;
+            case kVuEventRecord:
+            case kVuFaultRecord:
+            case kVuPowerSupplyInterruptionRecord:
+                // The cards stay in their slots while the event lasts.
+                for (const std::string slot : {"cardNumberAndGenDriverSlot", "cardNumberAndGenCodriverSlot"}) {
+                    const Bytes begin = b.Result();
+                    b.SetBytes(slot + "End", VYTachoData::records::Record(&decl, begin, nullptr)[slot + "Begin"].Raw());
+                }
+                break;
             case kVuDownloadablePeriod:
                 b.Set("minDownloadableTime", o_.firstDay).Set("maxDownloadableTime", End() - 1);
                 break;
@@ -139,8 +150,7 @@ private:
                 case Kind::Signed:
                     b.Set(path, f.unit == Unit::None ? static_cast<std::int64_t>(Random(1000000)) - 500000 : Coordinate(f.unit));
                     break;
-                // Cards and VUs of generation 1 or 2; other codes from the start of their tables.
-                case Kind::Code: b.Set(path, 1 + Random(f.lookup == &GenerationText ? 2 : 3)); break;
+                case Kind::Code: b.Set(path, KnownCode(f)); break;
                 case Kind::Bits: b.Set(path, Random(1u << f.width)); break;
                 case Kind::Time: b.Set(path, Midnight(day) + Random(kDay)); break;
                 case Kind::Bcd: b.SetText(path, Digits(2 * f.size)); break;
@@ -166,6 +176,17 @@ private:
                 case Kind::Rest: break;
             }
         }
+    }
+
+    // A code from the start of the field's table that the table knows;
+    // cards and VUs are of generation 1 or 2.
+    std::int64_t KnownCode(const FieldDecl& f) {
+        if (f.lookup == &GenerationText) return 1 + Random(2);
+        if (!f.lookup) return 1 + Random(3);
+        const std::string unknown(VYTachoData::lookup::kUnknown.In("EN"));
+        for (const std::int32_t code : {1 + static_cast<std::int32_t>(Random(3)), static_cast<std::int32_t>(Random(2))})
+            if (f.lookup(code, "EN") != unknown) return code;
+        return 0;
     }
 
     // A place in Europe: latitude 35° to 70° N, longitude 10° W to 40° E,

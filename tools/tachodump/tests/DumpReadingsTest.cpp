@@ -136,7 +136,8 @@ Bytes Replaced(Bytes data, const Bytes& pattern, std::size_t skip, const Bytes& 
 // or the first card insertion's odometer, reads 10,000,000 km.
 Bytes VuWithOdometerAboveRange(bool calibration) {
     const Bytes download = VuSynth(TestPki::Builtin(), VuOptions()).Download(false);
-    if (calibration) return Replaced(download, {0, 0, 0, 0, 0, 5}, 0, {0x98, 0x96, 0x80});  // old 0, new 5 km
+    // Authorised speed 90 km/h, old odometer 0 km, new 5 km.
+    if (calibration) return Replaced(download, {90, 0, 0, 0, 0, 0, 5}, 1, {0x98, 0x96, 0x80});
     // Insertion odometer 100010 km, slot, withdrawal time, odometer 100090 km.
     Bytes pattern{0x01, 0x86, 0xAA, 0x00};
     const auto at = std::search(download.begin(), download.end(), pattern.begin(), pattern.end());
@@ -144,32 +145,27 @@ Bytes VuWithOdometerAboveRange(bool calibration) {
 }
 
 // A second-generation download (version 2) whose first record of the type
-// holds bytes at the field path.
-Bytes Vu2With(std::uint8_t trep, std::uint8_t type, std::string_view path, const Bytes& bytes) {
+// holds the bytes at each field path.
+using Edits = std::vector<std::pair<std::string, Bytes>>;
+Bytes Vu2With(std::uint8_t trep, std::uint8_t type, const Edits& edits) {
     const auto data = std::make_shared<const Bytes>(Vu2Synth(EccTestPki::Builtin(), VuOptions(), 2).Download());
     const auto download = VYTachoData::Gen2::VuDownload::Decode(data);
     const auto& array = *download.Find(trep)->Find(type);
     Bytes out = *data;
-    const std::size_t at = array.Offset() + 5 + VYTachoData::records::Locate(*array.Decl(), path).offset;
-    std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    for (const auto& [path, bytes] : edits) {
+        const std::size_t at = array.Offset() + 5 + VYTachoData::records::Locate(*array.Decl(), path).offset;
+        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     return out;
 }
 
-const Json& FirstRecord(const Json& doc, const std::string& block, const std::string& array) {
-    for (const Json& b : doc["VuDownload"]["Blocks"])
-        if (b["Name"] == block)
-            for (const Json& a : b["RecordArrays"])
-                if (a.contains(array)) return a[array]["records"][0];
-    static const Json none;
-    ADD_FAILURE() << block << " " << array;
-    return none;
-}
-const Json& FirstRecord(const Json& doc, const std::string& array) {
+// The first record of the first record array of the type.
+const Json& FirstRecord(const Json& doc, const std::string& type) {
     for (const Json& b : doc["VuDownload"]["Blocks"])
         for (const Json& a : b["RecordArrays"])
-            if (a.contains(array)) return a[array]["records"][0];
+            if (a["recordType"]["Text"] == type) return a["records"][0];
     static const Json none;
-    ADD_FAILURE() << array;
+    ADD_FAILURE() << type;
     return none;
 }
 
@@ -366,20 +362,20 @@ std::vector<Case> Cases() {
              EXPECT_EQ(insertion["VehicleOdometerValueAtWithdrawal"], 100090);
          }},
         {"Vu2OdometerAboveRangeIsAFieldError",
-         FileOf([] { return Vu2With(0x32, VYTachoData::Gen2::kVuCardIWRecord, "vehicleOdometerValueAtInsertion", {0xFF, 0xFF, 0xFE}); }),
+         FileOf([] { return Vu2With(0x32, VYTachoData::Gen2::kVuCardIWRecord, {{"vehicleOdometerValueAtInsertion", {0xFF, 0xFF, 0xFE}}}); }),
          true, 1,
          [](const ToolResult& r) {
              const Json doc = Json::parse(r.out);
-             const Json& insertion = FirstRecord(doc, "VuCardIWRecordArray");
+             const Json& insertion = FirstRecord(doc, "VuCardIWRecord");
              ExpectFieldError(doc, insertion["vehicleOdometerValueAtInsertion"], "FFFFFE", "16777214 outside 0..9999999 km");
              EXPECT_TRUE(insertion["vehicleOdometerValueAtWithdrawal"].is_number());
          }},
         {"Vu2GnssAccuracyOutOfRangeIsAFieldError",
-         FileOf([] { return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, "gnssPlaceAuthRecord.gnssAccuracy", {0}); }),
+         FileOf([] { return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.gnssAccuracy", {0}}}); }),
          true, 1,
          [](const ToolResult& r) {
              const Json doc = Json::parse(r.out);
-             ExpectFieldError(doc, FirstRecord(doc, "VuGNSSADRecordArray")["gnssPlaceAuthRecord"]["gnssAccuracy"], "00",
+             ExpectFieldError(doc, FirstRecord(doc, "VuGNSSADRecordV2")["gnssPlaceAuthRecord"]["gnssAccuracy"], "00",
                               "0 outside 1..100");
          }},
         // A damaged stretch of the activity buffer loses only the days it covers.
@@ -417,13 +413,12 @@ std::vector<Case> Cases() {
         // Coordinates in degrees beside their stored value; "not available" markers are null.
         {"Vu2CoordinatesInDegrees",
          FileOf([] {
-             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, "gnssPlaceAuthRecord.geoCoordinates",
-                            {0x00, 0xC8, 0xE3, 0xFF, 0xFB, 0x2E});  // 51427, -1234
+             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.geoCoordinates", {0x00, 0xC8, 0xE3, 0xFF, 0xFB, 0x2E}}});  // 51427, -1234
          }),
          true, 1,
          [](const ToolResult& r) {
              const Json doc = Json::parse(r.out);
-             const Json& at = FirstRecord(doc, "VuGNSSADRecordArray")["gnssPlaceAuthRecord"]["geoCoordinates"];
+             const Json& at = FirstRecord(doc, "VuGNSSADRecordV2")["gnssPlaceAuthRecord"]["geoCoordinates"];
              EXPECT_EQ(at["latitude"]["Value"], 51427);
              EXPECT_DOUBLE_EQ(at["latitude"]["Degrees"].get<double>(), 51.71167);
              EXPECT_EQ(at["longitude"]["Value"], -1234);
@@ -432,8 +427,7 @@ std::vector<Case> Cases() {
          }},
         {"Vu2CoordinatesAsText",
          FileOf([] {
-             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, "gnssPlaceAuthRecord.geoCoordinates",
-                            {0xFF, 0x37, 0x1D, 0x00, 0xC8, 0xE3});  // -51427, 51427
+             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.geoCoordinates", {0xFF, 0x37, 0x1D, 0x00, 0xC8, 0xE3}}});  // -51427, 51427
          }),
          false, 1,
          [](const ToolResult& r) {
@@ -442,30 +436,24 @@ std::vector<Case> Cases() {
          }},
         {"Vu2UnknownPositionAndAbsentValuesAreNull",
          FileOf([] {
-             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, "gnssPlaceAuthRecord.geoCoordinates",
-                            {0x7F, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF});
+             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.geoCoordinates", {0x7F, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF}}});
          }),
          true, 1,
          [](const ToolResult& r) {
              const Json doc = Json::parse(r.out);
-             const Json& at = FirstRecord(doc, "VuGNSSADRecordArray")["gnssPlaceAuthRecord"]["geoCoordinates"];
+             const Json& at = FirstRecord(doc, "VuGNSSADRecordV2")["gnssPlaceAuthRecord"]["geoCoordinates"];
              EXPECT_TRUE(at["latitude"].is_null());
              EXPECT_TRUE(at["longitude"].is_null());
          }},
         {"Vu2TimeAndOdometerNotAvailable",
          FileOf([] {
-             Bytes d = Vu2With(0x32, VYTachoData::Gen2::kVuCardIWRecord, "cardWithdrawalTime", {0xFF, 0xFF, 0xFF, 0xFF});
-             const auto data = std::make_shared<const Bytes>(d);
-             const auto& array = *VYTachoData::Gen2::VuDownload::Decode(data).Find(0x32)->Find(VYTachoData::Gen2::kVuCardIWRecord);
-             const std::size_t at = array.Offset() + 5 +
-                                    VYTachoData::records::Locate(*array.Decl(), "vehicleOdometerValueAtWithdrawal").offset;
-             std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(at), 3, 0xFF);
-             return d;
+             return Vu2With(0x32, VYTachoData::Gen2::kVuCardIWRecord,
+                            {{"cardWithdrawalTime", {0xFF, 0xFF, 0xFF, 0xFF}}, {"vehicleOdometerValueAtWithdrawal", {0xFF, 0xFF, 0xFF}}});
          }),
          true, 1,  // the changed block's signature no longer verifies
          [](const ToolResult& r) {
              const Json doc = Json::parse(r.out);
-             const Json& insertion = FirstRecord(doc, "VuCardIWRecordArray");
+             const Json& insertion = FirstRecord(doc, "VuCardIWRecord");
              EXPECT_TRUE(insertion["cardWithdrawalTime"].is_null());
              EXPECT_TRUE(insertion["vehicleOdometerValueAtWithdrawal"].is_null());
              EXPECT_FALSE(doc.contains("FieldErrors"));
