@@ -60,12 +60,12 @@ CORVANE_RECORD(PreviousVehicleInfo, Nested("vehicleRegistrationIdentification", 
 CORVANE_RECORD(PlaceRecord, Time("entryTime"),
                Code("entryTypeDailyWorkPeriod", 1, &LookupTextOf<EntryTypeDailyWorkPeriod>),
                Code("dailyWorkPeriodCountry", 1, kNation),
-               Code("dailyWorkPeriodRegion", 1, &LookupTextOf<RegionNumeric>), Odometer("vehicleOdometerValue"),
+               CodeIn("dailyWorkPeriodRegion", 1, &RegionText, "dailyWorkPeriodCountry"), Odometer("vehicleOdometerValue"),
                Nested("entryGNSSPlaceRecord", GNSSPlaceRecord));
 CORVANE_RECORD(PlaceAuthRecord, Time("entryTime"),
                Code("entryTypeDailyWorkPeriod", 1, &LookupTextOf<EntryTypeDailyWorkPeriod>),
                Code("dailyWorkPeriodCountry", 1, kNation),
-               Code("dailyWorkPeriodRegion", 1, &LookupTextOf<RegionNumeric>), Odometer("vehicleOdometerValue"),
+               CodeIn("dailyWorkPeriodRegion", 1, &RegionText, "dailyWorkPeriodCountry"), Odometer("vehicleOdometerValue"),
                Nested("entryGNSSPlaceAuthRecord", GNSSPlaceAuthRecord));
 // Two bytes 'scpaattttttttttt': slot, driving status, card status,
 // activity, minutes since 00:00.

@@ -13,6 +13,8 @@ struct RecordDecl;
 
 // Text of a code in a language ("DE" selects German).
 using LookupText = std::string (*)(std::int32_t code, std::string_view language);
+// Text of a code that depends on the value of another field of the record.
+using LookupTextIn = std::string (*)(std::int32_t code, std::int32_t context, std::string_view language);
 
 enum class Kind : std::uint8_t {
     Number,         // big-endian unsigned integer of 1..4 bytes
@@ -59,6 +61,8 @@ struct FieldDecl {
     std::uint8_t width = 0;              // Bits: number of bits
     const ValueRange* range = nullptr;   // Number, Signed: what the data dictionary allows
     Unit unit = Unit::None;              // Signed: how the number reads
+    LookupTextIn lookupIn = nullptr;     // Code: text given the earlier field named context
+    std::string_view context{};
 };
 
 constexpr std::uint16_t SizeOf(std::span<const FieldDecl> fields) {
@@ -103,6 +107,14 @@ constexpr FieldDecl Hex(std::string_view name, std::uint16_t size) { return {nam
 constexpr FieldDecl Numbers(std::string_view name, std::uint16_t count) {
     return {name, Kind::Numbers, count, count, nullptr, count};
 }
+// A code whose text depends on an earlier field of the same record.
+constexpr FieldDecl CodeIn(std::string_view name, std::uint16_t size, LookupTextIn lookup, std::string_view context) {
+    FieldDecl f{name, Kind::Code, size, size};
+    f.lookupIn = lookup;
+    f.context = context;
+    return f;
+}
+
 // A number with the range the data dictionary gives it.
 constexpr FieldDecl InRange(FieldDecl f, const ValueRange& range, Unit unit = Unit::None) {
     f.range = &range;

@@ -77,8 +77,8 @@ void VisitField(RecordVisitor& out, const Field& field, std::string_view languag
         case Kind::Time:
             // TimeReal FFFFFFFFh: not available.
             if (d.kind == Kind::Time && AllBitsSet(field.Raw())) return out.Null(d.name);
-            return d.lookup || d.kind == Kind::Time ? out.Code(d.name, field.Value(), field.ToString(language))
-                                                    : out.Number(d.name, field.Value());
+            if (!d.lookup && !d.lookupIn && d.kind != Kind::Time) return out.Number(d.name, field.Value());
+            return out.Code(d.name, field.Value(), field.ToString(language));
         case Kind::Bcd:
         case Kind::Text:
         case Kind::CodePagedText:
@@ -103,7 +103,14 @@ void VisitRecord(RecordVisitor& out, std::string_view name, const Record& record
     if (!record.Decl()) {
         out.Text("RawBytes", modConvert::StringToHex(record.Raw()));
     } else {
-        record.ForEachField([&](const Field& f) { VisitField(out, f, language); });
+        record.ForEachField([&](const Field& f) {
+            const FieldDecl& d = f.Decl();
+            if (!d.lookupIn || !f.Present()) return VisitField(out, f, language);
+            const Field context = record.At(d.context);
+            const auto code = static_cast<std::int32_t>(f.Value());
+            out.Code(d.name, code,
+                     d.lookupIn(code, context.Present() ? static_cast<std::int32_t>(context.Value()) : -1, language));
+        });
         if (!record.Extra().empty()) out.Text("ExtraBytes", modConvert::StringToHex(record.Extra()));
     }
     out.End();

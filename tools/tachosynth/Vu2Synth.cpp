@@ -182,6 +182,7 @@ private:
     // cards and VUs are of generation 1 or 2.
     std::int64_t KnownCode(const FieldDecl& f) {
         if (f.lookup == &GenerationText) return 1 + Random(2);
+        if (f.lookupIn) return 0;  // regions: only Spain numbers them
         if (!f.lookup) return 1 + Random(3);
         const std::string unknown(VYTachoData::lookup::kUnknown.In("EN"));
         for (const std::int32_t code : {1 + static_cast<std::int32_t>(Random(3)), static_cast<std::int32_t>(Random(2))})

@@ -133,6 +133,23 @@ TEST_P(DecodeTest, TheWriterWritesWhatRealUnitsWrite) {
     EXPECT_EQ(events, 3);
 }
 
+// Region names are Spain's: another country's region code has none.
+TEST(DecodeTest, RegionNamesOnlyForSpain) {
+    for (const auto& [nation, problems] : {std::pair{15, 0u}, std::pair{13, 1u}}) {
+        const Bytes raw = records::RecordBuilder(PlaceAuthRecord)
+                              .Set("entryTypeDailyWorkPeriod", 1)
+                              .Set("dailyWorkPeriodCountry", nation)
+                              .Set("dailyWorkPeriodRegion", 0x0E)
+                              .Set("entryGNSSPlaceAuthRecord.gnssAccuracy", 5)
+                              .Result();
+        Conformance check;
+        records::VisitRecord(check, "place", records::Record(&PlaceAuthRecord, raw, nullptr), "EN");
+        EXPECT_EQ(check.problems.size(), problems) << nation;
+    }
+    EXPECT_EQ(RegionText(0x0E, 15, "EN"), "Madrid");
+    EXPECT_EQ(RegionText(0, 13, "DE"), "keine Information verfügbar");
+}
+
 // A detailed-speed block written by hand: a record longer than known and a
 // record type without declaration before the signature.
 TEST(DecodeTest, LongerRecordsAndUnknownRecordTypes) {

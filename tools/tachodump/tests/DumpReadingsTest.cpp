@@ -257,7 +257,7 @@ std::vector<Case> Cases() {
          FileOf([] {
              return Card([](std::uint16_t fid, Bytes& d) {
                  if (fid == Fid::Places)
-                     for (std::size_t at = 1 + 6; at < d.size(); at += 10) d[at] = 0x0E;
+                     for (std::size_t at = 1 + 5; at + 1 < d.size(); at += 10) Put(d, at, {0x0F, 0x0E});  // Spain, Madrid
                  if (fid == Fid::Icc) d[8] = 0x22;
              });
          }),
@@ -267,6 +267,20 @@ std::vector<Case> Cases() {
              EXPECT_EQ(Driver(doc)["CardPlaceDailyWorkPeriod"]["PlaceRecords"][0]["DailyWorkPeriodRegion"]["Text"], "Madrid");
              EXPECT_EQ(Driver(doc)["CardIccIdentification"]["CardExtendedSerialNumber"]["ManufacturerCode"]["Text"],
                        "RUE Cryptotech");
+         }},
+        {"SpanishRegionNamesOnlyForSpain",
+         FileOf([] {
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::Places)
+                     for (std::size_t at = 1 + 5; at + 1 < d.size(); at += 10) Put(d, at, {0x0D, 0x0E});  // Germany, 0Eh
+             });
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& place = Driver(doc)["CardPlaceDailyWorkPeriod"]["PlaceRecords"][0];
+             EXPECT_EQ(place["DailyWorkPeriodRegion"]["Value"], 14);
+             EXPECT_EQ(place["DailyWorkPeriodRegion"]["Text"], "<unknown>");
          }},
         {"NoCardNumberIsEmpty",
          FileOf([] {
