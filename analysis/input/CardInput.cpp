@@ -90,7 +90,7 @@ void AddCardDays(std::vector<CardDay> days, std::vector<VehicleUse> uses, const 
 namespace {
 
 std::optional<std::int32_t> Odometer(const OdometerShort& o) {
-    if (o.Value() == OdometerShort::kNoValue) return std::nullopt;
+    if (o.Value() > OdometerShort::kMax) return std::nullopt;  // not available, or out of range
     return o.Value();
 }
 

@@ -1,7 +1,9 @@
 #include "CardDriverActivity.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "values/ByteCursor.h"
 #include "values/TachoError.h"
@@ -48,6 +50,40 @@ int PresenceCounter(ByteView body) {
     return value;
 }
 
+constexpr std::size_t kHeader = 4;
+// Header, date, presence counter and distance.
+constexpr std::size_t kShortestRecord = kHeader + 8;
+
+struct DayRecord {
+    std::size_t offset;  // in the ring
+    std::size_t length;  // of the whole record
+    std::size_t previousLength;
+    Bytes body;
+    int counter;
+};
+
+// The record at offset, when it reads as a day record.
+std::optional<DayRecord> RecordAt(const Ring& ring, std::size_t offset) {
+    const Bytes header = ring.Read(offset, kHeader);
+    const std::size_t length = static_cast<std::size_t>(header[2] << 8 | header[3]);
+    if (length < kShortestRecord || length > ring.Size()) return std::nullopt;
+    DayRecord r{offset, length, static_cast<std::size_t>(header[0] << 8 | header[1]),
+                ring.Read(offset + kHeader, length - kHeader), 0};
+    r.counter = PresenceCounter(r.body);
+    return r;
+}
+
+// The presence counter runs on by one a day, from 9999 to 0; a counter that
+// is not decimal says nothing.
+bool Follows(const DayRecord& before, const DayRecord& after) {
+    return before.counter < 0 || after.counter < 0 || after.counter == (before.counter + 1) % 10000 ||
+           (before.counter == 0 && after.counter == 0);
+}
+
+std::int32_t DateOf(const DayRecord& r) {
+    return static_cast<std::int32_t>(r.body[0] << 24 | r.body[1] << 16 | r.body[2] << 8 | r.body[3]);
+}
+
 }  // namespace
 
 void CardActivityDailyRecord::setValue(ByteView body) {
@@ -59,36 +95,75 @@ void CardActivityDailyRecord::setValue(ByteView body) {
 }
 
 void CardDriverActivity::Decode(ByteView raw) {
-    constexpr std::size_t kHeader = 4;
     ByteCursor c(raw);
     const auto oldest = static_cast<std::size_t>(c.Int(2));
     const auto newest = static_cast<std::size_t>(c.Int(2));
-    const Ring ring(Mid(raw, 4, raw.size()));
-    if (ring.Size() == 0) return;
+    const ByteView buffer = Mid(raw, kHeader, raw.size());
+    // A card that never recorded a day.
+    if (std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0; })) return;
+    const Ring ring(buffer);
 
-    std::size_t position = ring.Wrap(oldest);
-    // A chain of records never spans more than the buffer once; reading on
-    // would only repeat it (a newest pointer outside the buffer is never met).
-    std::size_t consumed = 0;
-    int previous = -1;
-    for (bool last = false; !last && consumed < ring.Size();) {
-        last = position == newest;
-        const Bytes header = ring.Read(position, kHeader);
-        position = ring.Wrap(position + kHeader);
-        consumed += kHeader;
-        const std::size_t length = static_cast<std::size_t>(header[2] << 8 | header[3]);
-        if (length == 0) continue;
-        if (length < kHeader || length - kHeader > ring.Size())
-            throw TachoError(kInvalidPropertyValue, "day record of " + std::to_string(length) + " bytes");
-        const Bytes body = ring.Read(position, length - kHeader);
-        position = ring.Wrap(position + body.size());
-        consumed += body.size();
-
-        const int counter = PresenceCounter(body);
-        if (!(previous < 0 || counter == previous + 1 || (previous == 0 && counter == 0))) break;
-        Add(body);
-        previous = counter == 9999 ? 0 : counter;
+    // Back from the newest day while each record is the length its successor
+    // names and the day before it; the chain never spans more than the buffer.
+    std::vector<DayRecord> back;
+    std::size_t bytes = 0;
+    bool whole = false;
+    for (auto r = newest < ring.Size() ? RecordAt(ring, newest) : std::nullopt; r;) {
+        if (!back.empty() && (r->length != back.back().previousLength || !Follows(*r, back.back()))) break;
+        if ((bytes += r->length) > ring.Size()) break;
+        back.push_back(std::move(*r));
+        const DayRecord& day = back.back();
+        if (day.offset == oldest || day.previousLength == 0) {
+            whole = true;
+            break;
+        }
+        r = RecordAt(ring, ring.Wrap(day.offset + ring.Size() - day.previousLength % ring.Size()));
     }
+
+    // Forward from the oldest day up to where the backward chain begins (or
+    // the newest record, when even that one does not read).
+    std::vector<DayRecord> forward;
+    std::size_t position = oldest;
+    const std::size_t meet = back.empty() ? newest : back.back().offset;
+    if (!whole && oldest < ring.Size()) {
+        while (position != meet) {
+            auto r = RecordAt(ring, position);
+            if (!r || (!forward.empty() && !Follows(forward.back(), *r))) break;
+            // The record must end before the backward chain begins.
+            if (meet < ring.Size() && r->length > ring.Wrap(meet + ring.Size() - position)) break;
+            if ((bytes += r->length) > ring.Size()) break;
+            position = ring.Wrap(position + r->length);
+            forward.push_back(std::move(*r));
+        }
+        // Both chains meet: only a record's previous length was wrong.
+        whole = position == meet && !back.empty();
+    }
+    if (!whole) {
+        ActivityDamage d;
+        d.from = kHeader + (forward.empty() ? ring.Wrap(oldest) : position);
+        // Without a newest record, up to the oldest: the newest lies in there.
+        d.to = kHeader + (back.empty() ? ring.Wrap(oldest) : meet);
+        if (!forward.empty()) d.lastDayBefore = DateOf(forward.back());
+        if (!back.empty()) d.firstDayAfter = DateOf(back.back());
+        d.start = ring.Read(d.from - kHeader, std::min<std::size_t>(16, ring.Size()));
+        damage_ = std::move(d);
+    }
+    for (const DayRecord& day : forward) Add(day.body);
+    for (auto day = back.rbegin(); day != back.rend(); ++day) Add(day->body);
+}
+
+std::string ActivityDamage::Reason() const {
+    auto date = [](std::int32_t time) {
+        TimeReal t;
+        t.setValue(time);
+        return t.ToString("yyyy-mm-dd");
+    };
+    std::string reason = "day records damaged from byte " + std::to_string(from) + " to byte " + std::to_string(to) +
+                         " of the buffer: days ";
+    if (lastDayBefore != 0) reason += "after " + date(lastDayBefore) + (firstDayAfter != 0 ? " and " : "");
+    if (firstDayAfter != 0) reason += "before " + date(firstDayAfter);
+    if (lastDayBefore == 0 && firstDayAfter == 0) reason += "of the whole buffer";
+    return reason + " are lost";
 }
 
 }  // namespace VYTachoData

@@ -67,7 +67,7 @@ CORVANE_RECORD(CardEventRecord, Code("eventType", 1, kEventFaultType), Time("eve
                Nested("eventVehicleRegistration", VehicleRegistrationIdentification));
 CORVANE_RECORD(CardFaultRecord, Code("faultType", 1, kEventFaultType), Time("faultBeginTime"), Time("faultEndTime"),
                Nested("faultVehicleRegistration", VehicleRegistrationIdentification));
-CORVANE_RECORD(CardVehicleRecord, Number("vehicleOdometerBegin", 3), Number("vehicleOdometerEnd", 3),
+CORVANE_RECORD(CardVehicleRecord, Odometer("vehicleOdometerBegin"), Odometer("vehicleOdometerEnd"),
                Time("vehicleFirstUse"), Time("vehicleLastUse"),
                Nested("vehicleRegistration", VehicleRegistrationIdentification), Bcd("vuDataBlockCounter", 2),
                Text("vehicleIdentificationNumber", 17));
@@ -79,13 +79,13 @@ CORVANE_RECORD(CardControlActivityDataRecord, Code("controlType", 1, kControlTyp
 CORVANE_RECORD(CardVehicleUnitRecord, Time("timeStamp"), Code("manufacturerCode", 1, kManufacturerCode),
                Number("deviceID", 1), Text("vuSoftwareVersion", 4));
 CORVANE_RECORD(GNSSAccumulatedDrivingRecord, Time("timeStamp"), Nested("gnssPlaceRecord", GNSSPlaceRecord),
-               Number("vehicleOdometerValue", 3));
+               Odometer("vehicleOdometerValue"));
 CORVANE_RECORD(PlaceAuthStatusRecord, Time("entryTime"), Code("authenticationStatus", 1, &AuthenticationStatusText));
 CORVANE_RECORD(GNSSAuthStatusADRecord, Time("timeStamp"), Code("authenticationStatus", 1, &AuthenticationStatusText));
 CORVANE_RECORD(CardBorderCrossingRecord, Code("countryLeft", 1, kNation), Code("countryEntered", 1, kNation),
-               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Number("vehicleOdometerValue", 3));
+               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Odometer("vehicleOdometerValue"));
 CORVANE_RECORD(CardLoadUnloadRecord, Time("timeStamp"), Code("operationType", 1, &OperationTypeText),
-               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Number("vehicleOdometerValue", 3));
+               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Odometer("vehicleOdometerValue"));
 CORVANE_RECORD(CardLoadTypeEntryRecord, Time("timeStamp"), Code("loadTypeEntered", 1, &LoadTypeText));
 CORVANE_RECORD(SealDataCard, Number("noOfSealRecords", 1), Repeat("sealRecords", SealRecord, 5));
 CORVANE_RECORD(WorkshopCardCalibrationRecord, Code("calibrationPurpose", 1, &LookupTextOf<CalibrationPurpose>),
@@ -93,7 +93,7 @@ CORVANE_RECORD(WorkshopCardCalibrationRecord, Code("calibrationPurpose", 1, &Loo
                Nested("vehicleRegistration", VehicleRegistrationIdentification),
                Number("wVehicleCharacteristicConstant", 2), Number("kConstantOfRecordingEquipment", 2),
                Number("lTyreCircumference", 2), Text("tyreSize", 15), Number("authorisedSpeed", 1),
-               Number("oldOdometerValue", 3), Number("newOdometerValue", 3), Time("oldTimeValue"),
+               Odometer("oldOdometerValue"), Odometer("newOdometerValue"), Time("oldTimeValue"),
                Time("newTimeValue"), Time("nextCalibrationDate"), Text("vuPartNumber", 16),
                Nested("vuSerialNumber", ExtendedSerialNumber), Nested("sensorSerialNumber", ExtendedSerialNumber),
                Nested("sensorGNSSSerialNumber", ExtendedSerialNumber), Nested("rcmSerialNumber", ExtendedSerialNumber),

@@ -17,12 +17,16 @@ constexpr lookup::Row kRows[] = {
      {"installation: first calibration of the VU in the current vehicle",
       "Einbau: Erste Kalibrierung der FE im derzeitigen Fahrzeug"}},
     {4, {"periodic inspection", "regelmäßige Nachprüfung"}},
+    // Added by the second generation.
+    {5, {"entry of VRN by company", "Eingabe des amtlichen Kennzeichens durch das Unternehmen"}},
+    {6, {"time adjustment without calibration", "Zeiteinstellung ohne Kalibrierung"}},
 };
 
 }  // namespace
 
 std::string CalibrationPurpose::ToString(std::string_view language) const {
-    return lookup::TextOf(kRows, Value(), lookup::kUnknown, language);
+    if (lookup::IsManufacturerSpecific(Value())) return lookup::ManufacturerSpecificText(Value(), language);
+    return lookup::TextOf(kRows, Value(), lookup::kReserved, language);
 }
 
 }  // namespace VYTachoData

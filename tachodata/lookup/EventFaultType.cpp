@@ -12,14 +12,16 @@ struct Group {
     lookup::Texts texts;
 };
 
+// Generation 1 codes and those that generation 2 (both versions) adds;
+// a first-generation unit never writes the added ones.
 constexpr Group kGroups[] = {
-    {0, 9, {"General events", "Allgemeine Ereignisse"}},
-    {16, 24,
+    {0, 15, {"General events", "Allgemeine Ereignisse"}},
+    {16, 28,
      {"Vehicle unit related security breach attempt events", "Sicherheitsverletzende Versuche an der Fahrzeugeinheit"}},
     {32, 37,
      {"Sensor related security breach attempt events",
       "Sicherheitsverletzende Versuche Weg- und/oder Geschwindigkeitsgeber"}},
-    {48, 53, {"Recording equipment faults", "Störungen Kontrollgerät"}},
+    {48, 58, {"Recording equipment faults", "Störungen Kontrollgerät"}},
     {64, 64, {"Card faults", "Kartenstörungen"}},
 };
 
@@ -39,6 +41,15 @@ constexpr lookup::Row kDetails[] = {
     {7, {"Over speeding", "Geschwindigkeitsüberschreitung"}},
     {8, {"Power supply interruption", "Unterbrechung der Stromversorgung"}},
     {9, {"Motion data error", "Datenfehler Weg und Geschwindigkeit"}},
+    {10, {"Vehicle motion conflict", "Konflikt Fahrzeugbewegung"}},
+    {11, {"Time conflict (GNSS versus VU internal clock)", "Zeitkonflikt (GNSS gegenüber interner FE-Uhr)"}},
+    {12,
+     {"Communication error with the remote communication facility",
+      "Kommunikationsfehler mit der Fernkommunikationseinrichtung"}},
+    {13, {"Absence of position information from GNSS receiver", "Fehlen von Positionsdaten des GNSS-Empfängers"}},
+    {14,
+     {"Communication error with the external GNSS facility", "Kommunikationsfehler mit der externen GNSS-Ausrüstung"}},
+    {15, {"GNSS anomaly", "GNSS-Anomalie"}},
     {16, kNoFurtherDetails},
     {17,
      {"Motion sensor authentication failure",
@@ -50,6 +61,13 @@ constexpr lookup::Row kDetails[] = {
     {22, kInternalDataTransferError},
     {23, kUnauthorisedCaseOpening},
     {24, kHardwareSabotage},
+    {25, {"Tamper detection of GNSS", "Manipulationserkennung GNSS"}},
+    {26,
+     {"External GNSS facility authentication failure", "Fehlgeschlagene Authentisierung der externen GNSS-Ausrüstung"}},
+    {27, {"External GNSS facility certificate expired", "Zertifikat der externen GNSS-Ausrüstung abgelaufen"}},
+    {28,
+     {"Inconsistency between motion data and stored driver activity data",
+      "Widerspruch zwischen Bewegungsdaten und gespeicherten Fahrertätigkeitsdaten"}},
     {32, kNoFurtherDetails},
     {33, {"Authentication failure", "Fehlgeschlagene Authentisierung"}},
     {34, {"Stored data integrity error", "Integritätsfehler der Speicherdaten"}},
@@ -62,6 +80,11 @@ constexpr lookup::Row kDetails[] = {
     {51, {"Display fault", "Anzeigestörung"}},
     {52, {"Downloading fault", "Störung beim Herunterladen"}},
     {53, {"Sensor fault", "Sensorstörung"}},
+    {54, {"Internal GNSS receiver", "Interner GNSS-Empfänger"}},
+    {55, {"External GNSS facility", "Externe GNSS-Ausrüstung"}},
+    {56, {"Remote communication facility", "Fernkommunikationseinrichtung"}},
+    {57, {"ITS interface", "ITS-Schnittstelle"}},
+    {58, {"Internal sensor fault", "Interne Sensorstörung"}},
     {64, kNoFurtherDetails},
 };
 

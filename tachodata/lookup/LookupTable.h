@@ -23,6 +23,8 @@ struct Row {
 
 inline constexpr Texts kUnknown{"<unknown>", "<unbekannt>"};
 inline constexpr Texts kReserved{"<reserved>", "<reserviert>"};
+// Nation and region 00h.
+inline constexpr Texts kNoInformation{"no information available", "keine Information verfügbar"};
 
 // The row of rows with the given code, or nullptr. Serves every row type
 // that has a `code` member.
@@ -36,7 +38,7 @@ const R* FindRow(std::span<const R> rows, std::int32_t code) {
 // Text of code in the chosen language; other when the code has no row.
 std::string TextOf(std::span<const Row> rows, std::int32_t code, Texts other, std::string_view language);
 
-// Codes 128..255 of the event and fault tables are manufacturer specific.
+// Codes 128..255 of the event, fault and calibration tables are manufacturer specific.
 bool IsManufacturerSpecific(std::int32_t code);
 // "Manufacturer specific, Code 85" / "Herstellerspezifisch, Code 85" for
 // a code of 128..255.

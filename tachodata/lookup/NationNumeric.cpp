@@ -14,7 +14,7 @@ struct Nation {
 constexpr std::string_view kNoAlpha = "   ";
 
 constexpr Nation kNations[] = {
-    {0, lookup::kUnknown, kNoAlpha},
+    {0, lookup::kNoInformation, kNoAlpha},
     {1, {"Austria", "Österreich"}, "A  "},
     {2, {"Albania", "Albanien"}, "AL "},
     {3, {"Andorra", "Andorra"}, "AND"},

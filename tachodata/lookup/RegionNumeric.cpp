@@ -8,7 +8,7 @@ namespace {
 // The first generation numbers regions of Spain only: its autonomous
 // communities.
 constexpr lookup::Row kRows[] = {
-    {0x00, lookup::kUnknown},
+    {0x00, lookup::kNoInformation},
     {0x01, {"Andalucía", "Andalusien"}},
     {0x02, {"Aragón", "Aragonien"}},
     {0x03, {"Asturias", "Asturien"}},
@@ -30,8 +30,11 @@ constexpr lookup::Row kRows[] = {
 
 }  // namespace
 
-std::string RegionNumeric::ToString(std::string_view language) const {
-    return lookup::TextOf(kRows, Value(), lookup::kReserved, language);
+std::string RegionNumeric::ToString(std::string_view language) const { return RegionText(Value(), kSpain, language); }
+
+std::string RegionText(std::int32_t region, std::int32_t nation, std::string_view language) {
+    if (region != 0 && nation != kSpain) return lookup::kUnknown.In(language);
+    return lookup::TextOf(kRows, region, lookup::kReserved, language);
 }
 
 }  // namespace VYTachoData

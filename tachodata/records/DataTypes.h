@@ -35,9 +35,15 @@ CORVANE_RECORD(FullCardNumberAndGeneration, Nested("fullCardNumber", FullCardNum
                Code("generation", 1, &GenerationText));
 CORVANE_RECORD(ExtendedSerialNumber, Number("serialNumber", 4), Bcd("monthYear", 2), Number("type", 1),
                Code("manufacturerCode", 1, kManufacturerCode));
-CORVANE_RECORD(GeoCoordinates, Signed("latitude", 3), Signed("longitude", 3));
-CORVANE_RECORD(GNSSPlaceRecord, Time("timeStamp"), Number("gnssAccuracy", 1), Nested("geoCoordinates", GeoCoordinates));
-CORVANE_RECORD(GNSSPlaceAuthRecord, Time("timeStamp"), Number("gnssAccuracy", 1),
+// ±DDMM.M × 10 and ±DDDMM.M × 10; 7FFFFFh for an unknown position.
+inline constexpr ValueRange kLatitudeRange{-90000, 90001, 0x7FFFFF};
+inline constexpr ValueRange kLongitudeRange{-180000, 180001, 0x7FFFFF};
+inline constexpr ValueRange kGnssAccuracyRange{1, 100};
+CORVANE_RECORD(GeoCoordinates, InRange(Signed("latitude", 3), kLatitudeRange, Unit::Latitude),
+               InRange(Signed("longitude", 3), kLongitudeRange, Unit::Longitude));
+CORVANE_RECORD(GNSSPlaceRecord, Time("timeStamp"), InRange(Number("gnssAccuracy", 1), kGnssAccuracyRange),
+               Nested("geoCoordinates", GeoCoordinates));
+CORVANE_RECORD(GNSSPlaceAuthRecord, Time("timeStamp"), InRange(Number("gnssAccuracy", 1), kGnssAccuracyRange),
                Nested("geoCoordinates", GeoCoordinates),
                Code("authenticationStatus", 1, &AuthenticationStatusText));
 CORVANE_RECORD(HolderName, CodePaged("holderSurname", 36), CodePaged("holderFirstNames", 36));
@@ -54,12 +60,12 @@ CORVANE_RECORD(PreviousVehicleInfo, Nested("vehicleRegistrationIdentification", 
 CORVANE_RECORD(PlaceRecord, Time("entryTime"),
                Code("entryTypeDailyWorkPeriod", 1, &LookupTextOf<EntryTypeDailyWorkPeriod>),
                Code("dailyWorkPeriodCountry", 1, kNation),
-               Code("dailyWorkPeriodRegion", 1, &LookupTextOf<RegionNumeric>), Number("vehicleOdometerValue", 3),
+               CodeIn("dailyWorkPeriodRegion", 1, &RegionText, "dailyWorkPeriodCountry"), Odometer("vehicleOdometerValue"),
                Nested("entryGNSSPlaceRecord", GNSSPlaceRecord));
 CORVANE_RECORD(PlaceAuthRecord, Time("entryTime"),
                Code("entryTypeDailyWorkPeriod", 1, &LookupTextOf<EntryTypeDailyWorkPeriod>),
                Code("dailyWorkPeriodCountry", 1, kNation),
-               Code("dailyWorkPeriodRegion", 1, &LookupTextOf<RegionNumeric>), Number("vehicleOdometerValue", 3),
+               CodeIn("dailyWorkPeriodRegion", 1, &RegionText, "dailyWorkPeriodCountry"), Odometer("vehicleOdometerValue"),
                Nested("entryGNSSPlaceAuthRecord", GNSSPlaceAuthRecord));
 // Two bytes 'scpaattttttttttt': slot, driving status, card status,
 // activity, minutes since 00:00.

@@ -13,6 +13,8 @@ struct RecordDecl;
 
 // Text of a code in a language ("DE" selects German).
 using LookupText = std::string (*)(std::int32_t code, std::string_view language);
+// Text of a code that depends on the value of another field of the record.
+using LookupTextIn = std::string (*)(std::int32_t code, std::int32_t context, std::string_view language);
 
 enum class Kind : std::uint8_t {
     Number,         // big-endian unsigned integer of 1..4 bytes
@@ -30,6 +32,23 @@ enum class Kind : std::uint8_t {
     Rest,           // octet string to the end of the record (last field only)
 };
 
+// The values the data dictionary allows for a number field, and the value
+// that marks it "not available" (kNoMarker: none).
+struct ValueRange {
+    static constexpr std::int64_t kNoMarker = -1;
+    std::int64_t min;
+    std::int64_t max;
+    std::int64_t notAvailable = kNoMarker;
+    const char* unit = "";
+};
+
+// Units of a number shown with its meaning.
+enum class Unit : std::uint8_t {
+    None,
+    Latitude,   // ±DDMM.M × 10
+    Longitude,  // ±DDDMM.M × 10
+};
+
 struct FieldDecl {
     std::string_view name;
     Kind kind;
@@ -40,6 +59,10 @@ struct FieldDecl {
     LookupText lookup = nullptr;         // Code, Bits
     std::uint8_t shift = 0;              // Bits: position of the lowest bit
     std::uint8_t width = 0;              // Bits: number of bits
+    const ValueRange* range = nullptr;   // Number, Signed: what the data dictionary allows
+    Unit unit = Unit::None;              // Signed: how the number reads
+    LookupTextIn lookupIn = nullptr;     // Code: text given the earlier field named context
+    std::string_view context{};
 };
 
 constexpr std::uint16_t SizeOf(std::span<const FieldDecl> fields) {
@@ -84,6 +107,24 @@ constexpr FieldDecl Hex(std::string_view name, std::uint16_t size) { return {nam
 constexpr FieldDecl Numbers(std::string_view name, std::uint16_t count) {
     return {name, Kind::Numbers, count, count, nullptr, count};
 }
+// A code whose text depends on an earlier field of the same record.
+constexpr FieldDecl CodeIn(std::string_view name, std::uint16_t size, LookupTextIn lookup, std::string_view context) {
+    FieldDecl f{name, Kind::Code, size, size};
+    f.lookupIn = lookup;
+    f.context = context;
+    return f;
+}
+
+// A number with the range the data dictionary gives it.
+constexpr FieldDecl InRange(FieldDecl f, const ValueRange& range, Unit unit = Unit::None) {
+    f.range = &range;
+    f.unit = unit;
+    return f;
+}
+inline constexpr ValueRange kOdometerRange{0, 9999999, 0xFFFFFF, " km"};
+// OdometerShort: km, FFFFFFh when not available.
+constexpr FieldDecl Odometer(std::string_view name) { return InRange(Number(name, 3), kOdometerRange); }
+
 // Certificates and signatures: as many bytes as the record has.
 constexpr FieldDecl Rest(std::string_view name) { return {name, Kind::Rest, 0, 0}; }
 constexpr FieldDecl Nested(std::string_view name, const RecordDecl& record) {

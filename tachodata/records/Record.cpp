@@ -64,6 +64,8 @@ std::string Field::ToString(std::string_view language) const {
         case Kind::Code:
         case Kind::Bits:
             if (decl_->lookup) return decl_->lookup(static_cast<std::int32_t>(Value()), language);
+            // Without its record, the field it depends on is not known.
+            if (decl_->lookupIn) return decl_->lookupIn(static_cast<std::int32_t>(Value()), -1, language);
             return std::to_string(Value());
         case Kind::Time: {
             TimeReal time;

@@ -26,12 +26,12 @@ CORVANE_RECORD(VuControlActivityRecord, Code("controlType", 1, &LookupTextOf<Con
                Time("downloadPeriodBeginTime"), Time("downloadPeriodEndTime"));
 
 CORVANE_RECORD(DateOfDayDownloaded, Time("dateOfDayDownloaded"));
-CORVANE_RECORD(OdometerValueMidnight, Number("odometerValueMidnight", 3));
+CORVANE_RECORD(OdometerValueMidnight, Odometer("odometerValueMidnight"));
 CORVANE_RECORD(VuCardIWRecord, Nested("cardHolderName", HolderName),
                Nested("fullCardNumberAndGeneration", FullCardNumberAndGeneration), Time("cardExpiryDate"),
-               Time("cardInsertionTime"), Number("vehicleOdometerValueAtInsertion", 3),
+               Time("cardInsertionTime"), Odometer("vehicleOdometerValueAtInsertion"),
                Code("cardSlotNumber", 1, &LookupTextOf<SlotNumber>), Time("cardWithdrawalTime"),
-               Number("vehicleOdometerValueAtWithdrawal", 3), Nested("previousVehicleInfo", PreviousVehicleInfo),
+               Odometer("vehicleOdometerValueAtWithdrawal"), Nested("previousVehicleInfo", PreviousVehicleInfo),
                Code("manualInputFlag", 1, &ManualInputFlagText));
 CORVANE_RECORD(VuPlaceDailyWorkPeriodRecord, Nested("fullCardNumberAndGeneration", FullCardNumberAndGeneration),
                Nested("placeRecord", PlaceRecord));
@@ -40,19 +40,19 @@ CORVANE_RECORD(VuPlaceDailyWorkPeriodRecordV2, Nested("fullCardNumberAndGenerati
 CORVANE_RECORD(VuGNSSADRecord, Time("timeStamp"),
                Nested("cardNumberAndGenDriverSlot", FullCardNumberAndGeneration),
                Nested("cardNumberAndGenCodriverSlot", FullCardNumberAndGeneration),
-               Nested("gnssPlaceRecord", GNSSPlaceRecord), Number("vehicleOdometerValue", 3));
+               Nested("gnssPlaceRecord", GNSSPlaceRecord), Odometer("vehicleOdometerValue"));
 CORVANE_RECORD(VuGNSSADRecordV2, Time("timeStamp"),
                Nested("cardNumberAndGenDriverSlot", FullCardNumberAndGeneration),
                Nested("cardNumberAndGenCodriverSlot", FullCardNumberAndGeneration),
-               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Number("vehicleOdometerValue", 3));
+               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Odometer("vehicleOdometerValue"));
 CORVANE_RECORD(VuBorderCrossingRecord, Nested("cardNumberAndGenDriverSlot", FullCardNumberAndGeneration),
                Nested("cardNumberAndGenCodriverSlot", FullCardNumberAndGeneration),
                Code("countryLeft", 1, kNation), Code("countryEntered", 1, kNation),
-               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Number("vehicleOdometerValue", 3));
+               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Odometer("vehicleOdometerValue"));
 CORVANE_RECORD(VuLoadUnloadRecord, Time("timeStamp"), Code("operationType", 1, &OperationTypeText),
                Nested("cardNumberAndGenDriverSlot", FullCardNumberAndGeneration),
                Nested("cardNumberAndGenCodriverSlot", FullCardNumberAndGeneration),
-               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Number("vehicleOdometerValue", 3));
+               Nested("gnssPlaceAuthRecord", GNSSPlaceAuthRecord), Odometer("vehicleOdometerValue"));
 
 // The cards in both slots when an event or fault began and ended.
 #define CORVANE_SLOT_CARDS                                                         \
@@ -103,7 +103,7 @@ CORVANE_RECORD(SensorExternalGNSSCoupledRecord, Nested("sensorSerialNumber", Ext
         Nested("vehicleRegistrationIdentification", VehicleRegistrationIdentification),                           \
         Number("wVehicleCharacteristicConstant", 2), Number("kConstantOfRecordingEquipment", 2),                  \
         Number("lTyreCircumference", 2), Text("tyreSize", 15), Number("authorisedSpeed", 1),                      \
-        Number("oldOdometerValue", 3), Number("newOdometerValue", 3), Time("oldTimeValue"), Time("newTimeValue"), \
+        Odometer("oldOdometerValue"), Odometer("newOdometerValue"), Time("oldTimeValue"), Time("newTimeValue"), \
         Time("nextCalibrationDate")
 CORVANE_RECORD(VuCalibrationRecord, CORVANE_CALIBRATION_HEAD, Repeat("sealDataVu", SealRecord, 5));
 CORVANE_RECORD(VuCalibrationRecordV2, CORVANE_CALIBRATION_HEAD, Nested("sensorSerialNumber", ExtendedSerialNumber),
@@ -117,9 +117,14 @@ CORVANE_RECORD(VuCardRecord, Nested("cardNumberAndGenerationInformation", FullCa
                Text("cardNumber", 16));
 CORVANE_RECORD(VuITSConsentRecord, Nested("cardNumberAndGen", FullCardNumberAndGeneration),
                Code("consent", 1, &ConsentText));
+// Unlike events and faults, both driver-slot cards come first, then both
+// co-driver-slot cards.
 CORVANE_RECORD(VuPowerSupplyInterruptionRecord, Code("eventType", 1, kEventFaultType),
                Code("eventRecordPurpose", 1, kEventFaultRecordPurpose), Time("eventBeginTime"),
-               Time("eventEndTime"), CORVANE_SLOT_CARDS,
+               Time("eventEndTime"), Nested("cardNumberAndGenDriverSlotBegin", FullCardNumberAndGeneration),
+               Nested("cardNumberAndGenDriverSlotEnd", FullCardNumberAndGeneration),
+               Nested("cardNumberAndGenCodriverSlotBegin", FullCardNumberAndGeneration),
+               Nested("cardNumberAndGenCodriverSlotEnd", FullCardNumberAndGeneration),
                Number("similarEventsNumber", 1));
 
 #undef CORVANE_SLOT_CARDS

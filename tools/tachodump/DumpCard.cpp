@@ -80,11 +80,15 @@ void PutIdentification(DumpContext& c, const CardEF& ef) {
 
 }  // namespace
 
-void PutActivityRecord(DumpContext& c, const CardActivityDailyRecord& d) {
-    Put(c, "ActivityRecordDate", d.ActivityRecordDate());
-    Put(c, "ActivityDailyPresenceCounter", d.ActivityDailyPresenceCounter());
-    Put(c, "ActivityDayDistance", d.ActivityDayDistance());
-    PutList(c, "ActivityChangeData", *d.ActivityChangeData(), [&](const ActivityChangeInfo& a) { PutActivityChange(c, a); });
+void PutDriverActivity(DumpContext& c, const CardDriverActivity& activity) {
+    PutList(c, "CardActivityDailyRecords", activity, [&](const CardActivityDailyRecord& d) {
+        Put(c, "ActivityRecordDate", d.ActivityRecordDate());
+        Put(c, "ActivityDailyPresenceCounter", d.ActivityDailyPresenceCounter());
+        Put(c, "ActivityDayDistance", d.ActivityDayDistance());
+        PutList(c, "ActivityChangeData", *d.ActivityChangeData(), [&](const ActivityChangeInfo& a) { PutActivityChange(c, a); });
+    });
+    if (const auto& damage = activity.Damage())
+        PutInvalid(c, "DamagedDayRecords", damage->start, TachoError(kInvalidPropertyValue, damage->Reason()));
 }
 
 namespace {
@@ -111,8 +115,7 @@ void PutEF(DumpContext& c, std::uint16_t fid, const CardEF& ef) {
             });
             break;
         case CardFid::DriverActivityData:
-            PutList(c, "CardActivityDailyRecords", static_cast<const CardDriverActivity&>(ef),
-                       [&](const CardActivityDailyRecord& d) { PutActivityRecord(c, d); });
+            PutDriverActivity(c, static_cast<const CardDriverActivity&>(ef));
             break;
         case CardFid::VehiclesUsed:
             PutList(c, "CardVehicleRecords", static_cast<const CardVehiclesUsed&>(ef), [&](const CardVehicleRecord& v) {

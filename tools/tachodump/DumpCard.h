@@ -9,8 +9,9 @@
 namespace tachodump {
 
 void DumpCard(DumpContext& c, const VYTachoData::Card& card);
-// One day of driver activity; both generations keep the same day records.
-void PutActivityRecord(DumpContext& c, const VYTachoData::CardActivityDailyRecord& d);
+// The days of driver activity, both generations keep the same day records;
+// a damaged stretch of the buffer follows them as a field error.
+void PutDriverActivity(DumpContext& c, const VYTachoData::CardDriverActivity& activity);
 // One line per signed EF the file holds, named after its property; an EF
 // whose signature is missing (a cut file) is invalid. Then the lines of the
 // second-generation application.

@@ -30,7 +30,7 @@ std::string Hex4(std::uint16_t fid) {
 }
 
 void PutEF(DumpContext& c, const Gen2::TachographG2& application, const CardG2EF& ef) {
-    RecordTreeWriter visitor(c.out);
+    RecordTreeWriter visitor(c);
     c.out.Begin(ef.Name());
     c.out.Text("FileIdentifier", Hex4(ef.fid));
     if (ef.head) records::VisitRecord(visitor, "Content", *ef.head, c.language);
@@ -41,8 +41,7 @@ void PutEF(DumpContext& c, const Gen2::TachographG2& application, const CardG2EF
         c.out.EndList();
     }
     if (ef.fid == Gen2::CardG2Fid::DriverActivityData && application.CardDriverActivity())
-        PutList(c, "CardActivityDailyRecords", *application.CardDriverActivity(),
-                [&](const CardActivityDailyRecord& d) { PutActivityRecord(c, d); });
+        PutDriverActivity(c, *application.CardDriverActivity());
     if (ef.Signed()) {
         c.out.Text("Signature", modConvert::StringToHex(ef.signature));
         c.out.Boolean("Validation", ef.verification.valid);

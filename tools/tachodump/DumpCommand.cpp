@@ -105,6 +105,7 @@ Outcome Show(const Options& o, const Sink& sink, const Decoded& decoded, bool fi
     DumpContext c{*out, o.language};
     if (!o.summaryOnly) {
         walk(c);
+        if (c.invalidFields > 0) out->Number("FieldErrors", c.invalidFields);
         PutSummary(*out, o.format.json, summary);
     }
     out->Finish();
@@ -209,7 +210,7 @@ Outcome DumpVu2File(const Options& o, const Sink& sink, const Bytes& data) {
         return Fail(o, sink, e, e.Offset(), "");
     }
     return Show(o, sink, *download, false, [&](DumpContext& c) {
-        PutVu2(c.out, *download, c.language);
+        PutVu2(c, *download);
         PutManufacturerBlocks(c, *download);
     });
 }

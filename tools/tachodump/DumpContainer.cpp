@@ -37,7 +37,7 @@ void DumpContainer(DumpContext& c, const Container& container) {
     if (container.VYInfo()) PutInfo(c, *container.VYInfo());
     if (container.Card()) DumpCard(c, *container.Card());
     if (container.Vu()) DumpVu(c, *container.Vu());
-    if (container.Vu2()) PutVu2(c.out, *container.Vu2(), c.language);
+    if (container.Vu2()) PutVu2(c, *container.Vu2());
 }
 
 }  // namespace tachodump

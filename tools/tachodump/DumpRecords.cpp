@@ -16,8 +16,10 @@ void PutPlace(DumpContext& c, const PlaceRecord& p) {
     Put(c, "EntryTime", p.EntryTime());
     Put(c, "EntryTypeDailyWorkPeriod", p.EntryTypeDailyWorkPeriod());
     Put(c, "DailyWorkPeriodCountry", p.DailyWorkPeriodCountry());
-    Put(c, "DailyWorkPeriodRegion", p.DailyWorkPeriodRegion());
-    c.out.Number("VehicleOdometerValue", p.VehicleOdometerValue());
+    const std::int32_t region = p.DailyWorkPeriodRegion()->Value();
+    c.out.Code("DailyWorkPeriodRegion", region,
+               RegionText(region, p.DailyWorkPeriodCountry()->Value(), c.language));
+    PutOdometer(c, "VehicleOdometerValue", p.VehicleOdometerValue());
 }
 
 void PutActivityChange(DumpContext& c, const ActivityChangeInfo& a) {

@@ -28,12 +28,18 @@ void PutStoredText(DumpContext& c, std::string_view name, std::string_view store
     c.out.Text(name, DisplayText(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
 }
 
-void Put(DumpContext& c, std::string_view name, const OdometerShort& v) {
-    if (v.Value() == OdometerShort::kNoValue)
-        c.out.Null(name);
-    else
-        c.out.Number(name, v.Value());
+void PutOdometer(DumpContext& c, std::string_view name, std::int32_t km) {
+    const Bytes raw = modConvert::LongToString(km);
+    PutChecked(c, name, ByteView(raw).last(3), [&] {
+        OdometerShort::Check(km);
+        if (km == OdometerShort::kNoValue)
+            c.out.Null(name);
+        else
+            c.out.Number(name, km);
+    });
 }
+
+void Put(DumpContext& c, std::string_view name, const OdometerShort& v) { PutOdometer(c, name, v.Value()); }
 
 void Put(DumpContext& c, std::string_view name, const BcdCounter& v) {
     PutChecked(c, name, v.Value(), [&] {
@@ -44,6 +50,7 @@ void Put(DumpContext& c, std::string_view name, const BcdCounter& v) {
 }
 
 void Put(DumpContext& c, std::string_view name, const TimeReal& v) {
+    if (v.Value() == TimeReal::kNotAvailable) return c.out.Null(name);
     c.out.Code(name, static_cast<std::uint32_t>(v.Value()), v.ToString("yyyy-mm-dd hh:nn:ss"));
 }
 

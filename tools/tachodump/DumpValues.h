@@ -63,7 +63,9 @@ void Put(DumpContext& c, std::string_view name, const VYTachoData::VehicleRegist
 void Put(DumpContext& c, std::string_view name, const VYTachoData::ExtendedSerialNumber& v);
 void Put(DumpContext& c, std::string_view name, const VYTachoData::Certificate& v);
 void Put(DumpContext& c, std::string_view name, const VYTachoData::Signature& v);
-// Odometers are numbers; "no value" (FFFFFFh) is null.
+// Odometers are numbers; "not available" (FFFFFFh) is null, a reading the
+// data dictionary does not allow a field error.
+void PutOdometer(DumpContext& c, std::string_view name, std::int32_t km);
 void Put(DumpContext& c, std::string_view name, const VYTachoData::OdometerShort& v);
 // BCD counters are numbers; digits that are not decimal make the field invalid.
 void Put(DumpContext& c, std::string_view name, const VYTachoData::BcdCounter& v);

@@ -49,16 +49,16 @@ void PutOverview(DumpContext& c, const Overview& o) {
 
 void PutActivity(DumpContext& c, const Activity& a) {
     Put(c, "TimeReal", a.TimeReal());
-    c.out.Number("OdometerValueMidnight", a.OdometerValueMidnight());
+    PutOdometer(c, "OdometerValueMidnight", a.OdometerValueMidnight());
     PutList(c, "VuCardIWData", *a.VuCardIWData(), [&](const VuCardIWRecord& r) {
         Put(c, "CardHolderName", r.CardHolderName());
         Put(c, "FullCardNumber", r.FullCardNumber());
         Put(c, "CardExpiryDate", r.CardExpiryDate());
         Put(c, "CardInsertionTime", r.CardInsertionTime());
-        c.out.Number("VehicleOdometerValueAtInsertion", r.VehicleOdometerValueAtInsertion());
+        PutOdometer(c, "VehicleOdometerValueAtInsertion", r.VehicleOdometerValueAtInsertion());
         c.out.Number("CardSlotNumber", r.CardSlotNumber());
         Put(c, "CardWithdrawalTime", r.CardWithdrawalTime());
-        c.out.Number("VehicleOdometerValueAtWithdrawal", r.VehicleOdometerValueAtWithdrawal());
+        PutOdometer(c, "VehicleOdometerValueAtWithdrawal", r.VehicleOdometerValueAtWithdrawal());
         c.out.Begin("PreviousVehicleInfo");
         Put(c, "VehicleRegistrationIdentification", r.PreviousVehicleInfo()->VehicleRegistrationIdentification());
         Put(c, "CardWithdrawalTime", r.PreviousVehicleInfo()->CardWithdrawalTime());

@@ -15,8 +15,10 @@ std::string TrepText(std::uint8_t trep) { return modConvert::StringToHex(ByteVie
 
 }  // namespace
 
-void PutVu2(TreeWriter& out, const Gen2::VuDownload& download, const std::string& language) {
-    RecordTreeWriter records(out);
+void PutVu2(DumpContext& c, const Gen2::VuDownload& download) {
+    TreeWriter& out = c.out;
+    const std::string& language = c.language;
+    RecordTreeWriter records(c);
     out.Begin("VuDownload");
     out.BeginList("Blocks");
     for (const Gen2::VuBlock& block : download.Blocks()) {

@@ -13,7 +13,7 @@
 namespace tachodump {
 
 // The tree of a decoded download, and its summary lines.
-void PutVu2(TreeWriter& out, const VYTachoData::Gen2::VuDownload& download, const std::string& language);
+void PutVu2(DumpContext& c, const VYTachoData::Gen2::VuDownload& download);
 std::vector<BlockValidation> Vu2Validations(const VYTachoData::Gen2::VuDownload& download);
 
 }  // namespace tachodump

@@ -1,7 +1,10 @@
 #pragma once
 // Hands the library's record visitor to a TreeWriter, so that decoded
 // records of any declared type come out as text or JSON.
+#include <cstdio>
+
 #include "CertificateFields.h"
+#include "DumpValues.h"
 #include "TreeWriter.h"
 #include "records/RecordVisitor.h"
 #include "values/modConvert.h"
@@ -10,7 +13,7 @@ namespace tachodump {
 
 class RecordTreeWriter : public VYTachoData::records::RecordVisitor {
 public:
-    explicit RecordTreeWriter(TreeWriter& out) : out_(out) {}
+    explicit RecordTreeWriter(DumpContext& c) : c_(c), out_(c.out) {}
     void Begin(std::string_view name) override { out_.Begin(name); }
     void End() override { out_.End(); }
     void BeginList(std::string_view name) override { out_.BeginList(name); }
@@ -25,8 +28,18 @@ public:
         out_.Code(name, value, text);
     }
     void Null(std::string_view name) override { out_.Null(name); }
+    // Counted as every field error is.
+    void Invalid(std::string_view name, std::string_view reason, VYTachoData::ByteView raw) override {
+        PutInvalid(c_, name, raw, VYTachoData::TachoError(VYTachoData::kInvalidPropertyValue, std::string(reason)));
+    }
+    void Coordinate(std::string_view name, std::int64_t value, double degrees, std::string_view text) override {
+        char number[24];
+        std::snprintf(number, sizeof number, "%.5f", degrees);
+        out_.Coordinate(name, value, number, text);
+    }
 
 private:
+    DumpContext& c_;
     TreeWriter& out_;
 };
 

@@ -74,6 +74,10 @@ public:
     // A coded value with its text (lookups, times).
     virtual void Code(std::string_view name, std::int64_t value, std::string_view text) = 0;
     virtual void Null(std::string_view name) = 0;
+    // A geo coordinate: "51.7117° N (51427)"; JSON {"Value": 51427, "Degrees": 51.71167}.
+    virtual void Coordinate(std::string_view name, std::int64_t value, std::string_view, std::string_view text) {
+        Text(name, std::string(text) + " (" + std::to_string(value) + ")");
+    }
     // Ends the document.
     virtual void Finish() {}
 };
@@ -122,6 +126,13 @@ public:
     void Boolean(std::string_view name, bool value) override;
     void Code(std::string_view name, std::int64_t value, std::string_view text) override;
     void Null(std::string_view name) override;
+    void Coordinate(std::string_view name, std::int64_t value, std::string_view degrees, std::string_view) override {
+        Begin(name);
+        Number("Value", value);
+        Key("Degrees");
+        out_.Put(degrees);
+        End();
+    }
     void Finish() override;
 
 private:

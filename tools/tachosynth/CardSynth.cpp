@@ -152,6 +152,8 @@ public:
         std::size_t first = placed.size(), bytes = 0;
         while (first > 0 && bytes + placed[first - 1].length <= size) bytes += placed[--first].length;
         const Placed& oldest = placed[first];
+        // The oldest record has no predecessor: its previous length is 0.
+        ring[oldest.at] = ring[(oldest.at + 1) % size] = 0;
         for (std::size_t i = first; i < placed.size(); ++i) days.push_back(placed[i].day);
         return FieldWriter().U(static_cast<std::uint32_t>(oldest.at), 2).U(static_cast<std::uint32_t>(placed.back().at), 2)
             .Append(ring).Take();

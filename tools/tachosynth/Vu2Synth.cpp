@@ -5,6 +5,9 @@
 #include <string>
 
 #include "SynthRandom.h"
+#include "lookup/LookupTable.h"
+#include "records/Gen2Lookups.h"
+#include "records/Record.h"
 #include "records/RecordArray.h"
 #include "records/RecordBuilder.h"
 #include "vu2/VuBlocks.h"
@@ -17,6 +20,7 @@ using VYTachoData::records::FieldDecl;
 using VYTachoData::records::Kind;
 using VYTachoData::records::RecordBuilder;
 using VYTachoData::records::RecordDecl;
+using VYTachoData::records::Unit;
 
 constexpr std::uint32_t kDay = 86400;
 
@@ -128,6 +132,16 @@ private:
                 b.Set("vehicleRegistrationNation", kGermany).SetText("vehicleRegistrationNumber", registration_);
                 break;
             case kCardSlotsStatus: b.Set("driverSlot", 1).Set("codriverSlot", 0); break;
+            case kVuIdentification: b.Set("vuGeneration", 2); break;
+            case kVuEventRecord:
+            case kVuFaultRecord:
+            case kVuPowerSupplyInterruptionRecord:
+                // The cards stay in their slots while the event lasts.
+                for (const std::string slot : {"cardNumberAndGenDriverSlot", "cardNumberAndGenCodriverSlot"}) {
+                    const Bytes begin = b.Result();
+                    b.SetBytes(slot + "End", VYTachoData::records::Record(&decl, begin, nullptr)[slot + "Begin"].Raw());
+                }
+                break;
             case kVuDownloadablePeriod:
                 b.Set("minDownloadableTime", o_.firstDay).Set("maxDownloadableTime", End() - 1);
                 break;
@@ -142,9 +156,17 @@ private:
         for (const FieldDecl& f : decl.fields) {
             const std::string path = prefix + std::string(f.name);
             switch (f.kind) {
-                case Kind::Number: b.Set(path, Random(f.size >= 3 ? 1000000 : 1u << (8 * f.size))); break;
-                case Kind::Signed: b.Set(path, static_cast<std::int64_t>(Random(1000000)) - 500000); break;
-                case Kind::Code: b.Set(path, 1 + Random(3)); break;
+                case Kind::Number:
+                    if (f.range)
+                        b.Set(path, f.range->min + Random(static_cast<std::uint32_t>(
+                                                       std::min<std::int64_t>(f.range->max - f.range->min + 1, 1000000))));
+                    else
+                        b.Set(path, Random(f.size >= 3 ? 1000000 : 1u << (8 * f.size)));
+                    break;
+                case Kind::Signed:
+                    b.Set(path, f.unit == Unit::None ? static_cast<std::int64_t>(Random(1000000)) - 500000 : Coordinate(f.unit));
+                    break;
+                case Kind::Code: b.Set(path, KnownCode(f)); break;
                 case Kind::Bits: b.Set(path, Random(1u << f.width)); break;
                 case Kind::Time: b.Set(path, Midnight(day) + Random(kDay)); break;
                 case Kind::Bcd: b.SetText(path, Digits(2 * f.size)); break;
@@ -170,6 +192,26 @@ private:
                 case Kind::Rest: break;
             }
         }
+    }
+
+    // A code from the start of the field's table that the table knows;
+    // cards and VUs are of generation 1 or 2.
+    std::int64_t KnownCode(const FieldDecl& f) {
+        if (f.lookup == &GenerationText) return 1 + Random(2);
+        if (f.lookupIn) return 0;  // regions: only Spain numbers them
+        if (!f.lookup) return 1 + Random(3);
+        const std::string unknown(VYTachoData::lookup::kUnknown.In("EN"));
+        for (const std::int32_t code : {1 + static_cast<std::int32_t>(Random(3)), static_cast<std::int32_t>(Random(2))})
+            if (f.lookup(code, "EN") != unknown) return code;
+        return 0;
+    }
+
+    // A place in Europe: latitude 35° to 70° N, longitude 10° W to 40° E,
+    // as ±DDMM.M × 10 and ±DDDMM.M × 10.
+    std::int64_t Coordinate(Unit unit) {
+        const std::int64_t degrees = unit == Unit::Latitude ? 35 + Random(35) : static_cast<std::int64_t>(Random(50)) - 10;
+        const std::int64_t magnitude = (degrees < 0 ? -degrees : degrees) * 1000 + Random(600);
+        return degrees < 0 ? -magnitude : magnitude;
     }
 
     static constexpr int kGermany = 13;

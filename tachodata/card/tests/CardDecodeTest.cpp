@@ -137,12 +137,16 @@ TEST_F(CardDecode, WrappedDriverCardListsComeOldestFirst) {
     const auto driver = card.DriverCard();
 
     // The oldest day lies behind the newest in the ring: the buffer wrapped.
+    // It names no previous record, as the data dictionary requires.
     for (const auto& ef : synth.EFs()) {
         if (ef.fid == CardFid::DriverActivityData) {
-            EXPECT_GT(ef.data[0] << 8 | ef.data[1], ef.data[2] << 8 | ef.data[3]);
+            const std::size_t oldest = static_cast<std::size_t>(ef.data[0] << 8 | ef.data[1]);
+            EXPECT_GT(oldest, static_cast<std::size_t>(ef.data[2] << 8 | ef.data[3]));
+            EXPECT_EQ(ef.data[4 + oldest] << 8 | ef.data[4 + oldest + 1], 0);
         }
     }
     const auto activity = driver->CardDriverActivity();
+    EXPECT_FALSE(activity->Damage());
     ASSERT_EQ(activity->NoOfActivityDaylyRecords(), static_cast<int>(synth.ActivityDays().size()));
     for (int i = 1; i <= activity->Count(); ++i)
         EXPECT_EQ(static_cast<std::uint32_t>(activity->Item(i)->ActivityRecordDate()->Value()), synth.ActivityDays()[i - 1]);

@@ -16,10 +16,14 @@ struct Day {
     std::uint32_t date = 0;  // 0: derived from the counter
 };
 
-Bytes DayRecord(const Day& d) {
-    const std::size_t length = 12 + 2 * static_cast<std::size_t>(d.changes);
+std::size_t LengthOf(const Day& d) { return 12 + 2 * static_cast<std::size_t>(d.changes); }
+
+// previous: the length of the day before, 0 for the oldest.
+Bytes DayRecord(const Day& d, std::size_t previous) {
+    const std::size_t length = LengthOf(d);
     const std::uint32_t date = d.date ? d.date : 1700000000u + d.counter;
-    Bytes r{0, 0, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    Bytes r{static_cast<std::uint8_t>(previous >> 8), static_cast<std::uint8_t>(previous),
+            static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
     for (int s = 24; s >= 0; s -= 8) r.push_back(static_cast<std::uint8_t>(date >> s));
     r.insert(r.end(), {static_cast<std::uint8_t>(d.counter >> 8), static_cast<std::uint8_t>(d.counter), 0, 42});
     for (int i = 0; i < d.changes; ++i) r.insert(r.end(), {0x18, static_cast<std::uint8_t>(i)});
@@ -27,11 +31,12 @@ Bytes DayRecord(const Day& d) {
 }
 
 // The EF: oldest and newest pointers, then a ring of ringSize bytes with the
-// day records written at their offsets, wrapping at the end.
+// day records, oldest first, written at their offsets, wrapping at the end.
 Bytes ActivityEF(std::size_t ringSize, std::uint16_t oldest, std::uint16_t newest, const std::vector<Day>& days) {
     Bytes ring(ringSize, 0);
-    for (const Day& d : days) {
-        const Bytes r = DayRecord(d);
+    for (std::size_t n = 0; n < days.size(); ++n) {
+        const Day& d = days[n];
+        const Bytes r = DayRecord(d, n == 0 ? 0 : LengthOf(days[n - 1]));
         for (std::size_t i = 0; i < r.size(); ++i) ring[(d.at + i) % ringSize] = r[i];
     }
     Bytes ef{static_cast<std::uint8_t>(oldest >> 8), static_cast<std::uint8_t>(oldest),
@@ -54,10 +59,11 @@ struct ChainCase {
 
 TEST(CardDriverActivity, PresenceCounterChain) {
     const ChainCase cases[] = {
-        {"gap ends the chain", {0x0005, 0x0006, 0x0008}, {"0005", "0006"}},
+        // The lengths chain the records; a counter that jumps loses no day.
+        {"gap", {0x0005, 0x0006, 0x0008}, {"0005", "0006", "0008"}},
         {"9999 runs on to 0000", {0x9998, 0x9999, 0x0000}, {"9998", "9999", "0000"}},
-        {"a non-decimal first counter lets the next through", {0x00A1, 0x0007, 0x0008}, {"00A1", "0007", "0008"}},
-        {"going back ends the chain", {0x0010, 0x0009}, {"0010"}},
+        {"a non-decimal counter", {0x00A1, 0x0007, 0x0008}, {"00A1", "0007", "0008"}},
+        {"going back", {0x0010, 0x0009}, {"0010", "0009"}},
     };
     for (const auto& c : cases) {
         std::vector<Day> days;
@@ -65,6 +71,7 @@ TEST(CardDriverActivity, PresenceCounterChain) {
         CardDriverActivity a;
         a.setValue(ActivityEF(200, 0, static_cast<std::uint16_t>(days.back().at), days));
         EXPECT_EQ(Counters(a), c.expected) << c.name;
+        EXPECT_FALSE(a.Damage()) << c.name;
     }
 }
 
@@ -105,20 +112,54 @@ TEST(CardDriverActivity, EmptyRingHasNoDays) {
     EXPECT_EQ(a.NoOfActivityDaylyRecords(), 0);
 }
 
-TEST(CardDriverActivity, ImpossibleLengthsRaise380) {
+TEST(CardDriverActivity, ImpossibleLengthsAreDamage) {
     Bytes tooShortRecord = ActivityEF(40, 0, 0, {});
     tooShortRecord[4 + 3] = 3;  // record length 3, less than its own header
     Bytes longerThanRing = ActivityEF(40, 0, 0, {});
     longerThanRing[4 + 3] = 45;
-    const Bytes noPointers{0, 0, 0};
-    for (const Bytes& ef : {tooShortRecord, longerThanRing, noPointers}) {
+    for (const Bytes& ef : {tooShortRecord, longerThanRing}) {
         CardDriverActivity a;
-        try {
-            a.setValue(ef);
-            FAIL() << "no error";
-        } catch (const TachoError& e) {
-            EXPECT_EQ(e.Number(), kInvalidPropertyValue);
-        }
+        a.setValue(ef);
+        EXPECT_EQ(a.NoOfActivityDaylyRecords(), 0);
+        EXPECT_TRUE(a.Damage());
+    }
+    CardDriverActivity noPointers;
+    try {
+        noPointers.setValue(Bytes{0, 0, 0});
+        FAIL() << "no error";
+    } catch (const TachoError& e) {
+        EXPECT_EQ(e.Number(), kInvalidPropertyValue);
+    }
+}
+
+// Days 1 to 6 of 20 bytes each in a ring of 100 bytes that wrapped: day 1 was
+// overwritten, day 2 is the oldest. A stretch of FFh where a day should start
+// loses that day only; the salvage never reads a byte outside the ring.
+TEST(CardDriverActivity, DamagedStretchLosesOnlyTheDaysItCovers) {
+    std::vector<Day> days;
+    for (std::uint16_t n = 2; n <= 6; ++n) days.push_back({(n - 1) * 20u % 100, n, 4});
+    struct Case {
+        const char* name;
+        std::size_t damageAt;  // offset in the ring of 6 bytes of FFh
+        std::vector<std::string> counters;
+        std::size_t from, to;  // the damaged stretch, offsets in the EF
+    };
+    const Case cases[] = {
+        {"a middle day", 60, {"0002", "0003", "0005", "0006"}, 64, 84},
+        // Up to the oldest day: the newest one lies somewhere in there.
+        {"the newest day", 0, {"0002", "0003", "0004", "0005"}, 4, 24},
+        {"the oldest day", 20, {"0003", "0004", "0005", "0006"}, 24, 44},
+    };
+    for (const Case& c : cases) {
+        Bytes ef = ActivityEF(100, 20, 0, days);
+        std::fill_n(ef.begin() + 4 + static_cast<long>(c.damageAt), 6, 0xFF);
+        CardDriverActivity a;
+        a.setValue(ef);
+        EXPECT_EQ(Counters(a), c.counters) << c.name;
+        ASSERT_TRUE(a.Damage()) << c.name;
+        EXPECT_EQ(a.Damage()->from, c.from) << c.name;
+        EXPECT_EQ(a.Damage()->to, c.to) << c.name;
+        EXPECT_EQ(Bytes(a.Damage()->start.begin(), a.Damage()->start.begin() + 6), Bytes(6, 0xFF)) << c.name;
     }
 }
 

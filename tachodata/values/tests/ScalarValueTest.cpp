@@ -54,7 +54,7 @@ using Ranges = ::testing::Types<
     Range<NoOfCardVehicleRecords, 0, 65535>, Range<NoOfCompanyActivityRecords, 0, 65535>,
     Range<NoOfControlActivityRecords, 0, 65535>, Range<CardActivityLengthRange, 0, 65535>,
     Range<WVehicleCharacteristicConstant, 0, 65535>, Range<KConstantOfRecordingEquipment, 0, 65535>,
-    Range<LTyreCircumference, 0, 65535>, Range<TimeOfChange, 0, 1439>, Range<OdometerShort, 0, 9999999>,
+    Range<LTyreCircumference, 0, 65535>, Range<TimeOfChange, 0, 1439>, Range<OdometerShort, 0, 16777215>,
     Range<TimeReal, kIntMin, kIntMax>, Range<IcSerialNumber, kIntMin, kIntMax>,
     Range<IcManufacturingReferences, kIntMin, kIntMax>>;
 TYPED_TEST_SUITE(ValuesScalarRange, Ranges);
@@ -94,7 +94,9 @@ TEST(ValuesScalarValue, HexTextForms) {
     EXPECT_EQ(HexText<IcManufacturingReferences>(kIntMin), "h80000000");
 }
 
-TEST(ValuesOdometerShort, NoValueMarkerIsAcceptedAndShowsEmpty) {
+// Any 3-byte reading is kept, so that the record holding it still decodes;
+// Check refuses the readings the data dictionary does not allow.
+TEST(ValuesOdometerShort, KeepsEveryReadingAndChecksTheRange) {
     OdometerShort odometer;
     EXPECT_EQ(odometer.ToString(), "0");
     odometer.setValue(16777215);
@@ -102,9 +104,12 @@ TEST(ValuesOdometerShort, NoValueMarkerIsAcceptedAndShowsEmpty) {
     EXPECT_EQ(odometer.ToString(), "");
     odometer.setValue(9999999);
     EXPECT_EQ(odometer.ToString(), "9999999");
-    for (std::int32_t bad : {10000000, 16777214, 16777216, -1})
-        EXPECT_EQ(ErrorNumberOf([&] { odometer.setValue(bad); }), kInvalidPropertyValue) << bad;
-    EXPECT_EQ(odometer.Value(), 9999999);
+    for (std::int32_t good : {0, 9999999, 16777215})
+        EXPECT_EQ(ErrorNumberOf([&] { OdometerShort::Check(good); }), 0) << good;
+    for (std::int32_t bad : {10000000, 16777214, -1})
+        EXPECT_EQ(ErrorNumberOf([&] { OdometerShort::Check(bad); }), kInvalidPropertyValue) << bad;
+    odometer.setValue(10000000);
+    EXPECT_EQ(odometer.Value(), 10000000);
 }
 
 TEST(ValuesTimeOfChange, FormatsMinutesAfterMidnight) {

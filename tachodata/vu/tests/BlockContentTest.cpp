@@ -47,7 +47,9 @@ TEST_F(VuTest, DayTimeIsTruncatedToMidnight) {
     EXPECT_TRUE(vu.Activities()->Item(1)->Validation());
 }
 
-TEST_F(VuTest, FailingFieldSetsErrorAndDecodingGoesOn) {
+// An odometer reading the data dictionary does not allow is kept as read:
+// the record stays and the dump shows the reading as a field error.
+TEST_F(VuTest, OdometerOutOfRangeKeepsItsRecord) {
     VuSynthOptions o = Small();
     o.calibrations = 3;
     std::vector<Bytes> blocks = VuSynth(Pki(), o).Blocks();
@@ -60,15 +62,14 @@ TEST_F(VuTest, FailingFieldSetsErrorAndDecodingGoesOn) {
     technical[odometer + 2] = 0x80;
     Resign(technical);
     Vu vu;
-    EXPECT_EQ(Decode(vu, Join(blocks)), kInvalidPropertyValue);
-    EXPECT_TRUE(vu.Error());
+    EXPECT_EQ(Decode(vu, Join(blocks)), 0);
+    EXPECT_FALSE(vu.Error());
     const auto data = vu.TechnicalData();
-    EXPECT_TRUE(data->Error());
     EXPECT_TRUE(data->Validation());
-    EXPECT_EQ(data->VuCalibrationData()->Count(), 2);  // the failing record is left out
-    EXPECT_EQ(data->VuCalibrationData()->Item(2)->CalibrationPurpose()->Value(), 3);
-    EXPECT_FALSE(vu.Overview()->Error());
-    EXPECT_TRUE(vu.D1D2Status());  // blocks after it were decoded
+    ASSERT_EQ(data->VuCalibrationData()->Count(), 3);
+    EXPECT_EQ(data->VuCalibrationData()->Item(2)->OldOdometerValue()->Value(), 10000000);
+    EXPECT_EQ(data->VuCalibrationData()->Item(3)->CalibrationPurpose()->Value(), 3);
+    EXPECT_TRUE(vu.D1D2Status());
 }
 
 TEST_F(VuTest, CountBytesOfFfMeanNoRecords) {

@@ -4,6 +4,7 @@
 
 #include "Vu2TestSupport.h"
 #include "records/RecordBuilder.h"
+#include "records/RecordVisitor.h"
 #include "vu2/VuRecords.h"
 
 namespace VYTachoData::Gen2::testing {
@@ -61,6 +62,93 @@ TEST(DecodeTest, SizesOfTheDataDictionary) {
         {&VehicleRegistrationIdentification, 15}, {&ActivityChangeInfo, 2},
     };
     for (const auto& [decl, size] : sizes) EXPECT_EQ(decl->size, size) << decl->name;
+}
+
+// The four slot cards of a record, each given by its offset in the record:
+// events and faults name both begin cards first, power supply
+// interruptions both driver-slot cards first.
+TEST(DecodeTest, SlotCardsInTheOrderOfTheDataDictionary) {
+    struct Case {
+        const records::RecordDecl* decl;
+        std::size_t driverBegin, codriverBegin, driverEnd, codriverEnd;
+    };
+    const Case cases[] = {
+        {&VuEventRecord, 10, 29, 48, 67},
+        {&VuFaultRecord, 10, 29, 48, 67},
+        {&VuPowerSupplyInterruptionRecord, 10, 48, 29, 67},
+    };
+    for (const Case& c : cases) {
+        Bytes raw(c.decl->size, 0);
+        const std::pair<std::size_t, const char*> cards[] = {
+            {c.driverBegin, "DRIVERBEGIN00001"}, {c.codriverBegin, "CODRIVERBEGIN001"},
+            {c.driverEnd, "DRIVEREND0000001"}, {c.codriverEnd, "CODRIVEREND00001"}};
+        for (const auto& [offset, number] : cards) std::copy_n(number, 16, raw.begin() + static_cast<long>(offset) + 2);
+        const records::Record r(c.decl, raw, nullptr);
+        EXPECT_EQ(r["cardNumberAndGenDriverSlotBegin.fullCardNumber.cardNumber"].ToString(), "DRIVERBEGIN00001") << c.decl->name;
+        EXPECT_EQ(r["cardNumberAndGenCodriverSlotBegin.fullCardNumber.cardNumber"].ToString(), "CODRIVERBEGIN001") << c.decl->name;
+        EXPECT_EQ(r["cardNumberAndGenDriverSlotEnd.fullCardNumber.cardNumber"].ToString(), "DRIVEREND0000001") << c.decl->name;
+        EXPECT_EQ(r["cardNumberAndGenCodriverSlotEnd.fullCardNumber.cardNumber"].ToString(), "CODRIVEREND00001") << c.decl->name;
+    }
+}
+
+// What the writer puts in a download is what real units write: values in the
+// ranges of the data dictionary, codes the tables know, generations 1 and 2,
+// and the same cards at the end of an event as at its beginning.
+class Conformance : public records::RecordVisitor {
+public:
+    std::vector<std::string> problems;
+    void Begin(std::string_view) override {}
+    void End() override {}
+    void BeginList(std::string_view) override {}
+    void EndList() override {}
+    void Text(std::string_view, std::string_view) override {}
+    void Number(std::string_view, std::int64_t) override {}
+    void Code(std::string_view name, std::int64_t value, std::string_view text) override {
+        if (text == "<unknown>" || (name.ends_with("eneration") && value != 1 && value != 2))
+            problems.push_back(std::string(name) + " " + std::to_string(value));
+    }
+    void Null(std::string_view) override {}
+    void Invalid(std::string_view name, std::string_view reason, ByteView) override {
+        problems.push_back(std::string(name) + ": " + std::string(reason));
+    }
+};
+
+TEST_P(DecodeTest, TheWriterWritesWhatRealUnitsWrite) {
+    const VuDownload d = VuDownload::Decode(Synthetic(GetParam().version));
+    Conformance check;
+    for (const VuBlock& block : d.Blocks())
+        for (const records::RecordArray& array : block.Arrays()) records::VisitRecordArray(check, array, "EN");
+    EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+    int events = 0;
+    for (const VuBlock& block : d.Blocks())
+        for (const std::uint8_t type : {kVuEventRecord, kVuFaultRecord, kVuPowerSupplyInterruptionRecord}) {
+            const records::RecordArray* array = block.Find(type);
+            if (!array || array->NoOfRecords() == 0) continue;
+            ++events;
+            const records::Record r = (*array)[0];
+            for (const std::string slot : {"cardNumberAndGenDriverSlot", "cardNumberAndGenCodriverSlot"}) {
+                const ByteView begin = r[slot + "Begin"].Raw(), end = r[slot + "End"].Raw();
+                EXPECT_TRUE(std::equal(begin.begin(), begin.end(), end.begin(), end.end())) << r.TypeName() << " " << slot;
+            }
+        }
+    EXPECT_EQ(events, 3);
+}
+
+// Region names are Spain's: another country's region code has none.
+TEST(DecodeTest, RegionNamesOnlyForSpain) {
+    for (const auto& [nation, problems] : {std::pair{15, 0u}, std::pair{13, 1u}}) {
+        const Bytes raw = records::RecordBuilder(PlaceAuthRecord)
+                              .Set("entryTypeDailyWorkPeriod", 1)
+                              .Set("dailyWorkPeriodCountry", nation)
+                              .Set("dailyWorkPeriodRegion", 0x0E)
+                              .Set("entryGNSSPlaceAuthRecord.gnssAccuracy", 5)
+                              .Result();
+        Conformance check;
+        records::VisitRecord(check, "place", records::Record(&PlaceAuthRecord, raw, nullptr), "EN");
+        EXPECT_EQ(check.problems.size(), problems) << nation;
+    }
+    EXPECT_EQ(RegionText(0x0E, 15, "EN"), "Madrid");
+    EXPECT_EQ(RegionText(0, 13, "DE"), "keine Information verfügbar");
 }
 
 // A detailed-speed block written by hand: a record longer than known and a

@@ -16,8 +16,13 @@
 #include "CardSynth.h"
 #include "TestRegistry.h"
 #include "ToolRun.h"
+#include "TestPkiEcc.h"
+#include "Vu2Synth.h"
 #include "VuSynth.h"
 #include "card/CardEntry.h"
+#include "records/FieldPath.h"
+#include "vu2/VuBlocks.h"
+#include "vu2/VuDownload.h"
 #include "container/ContainerLayers.h"
 #include "crypt/modCrypt.h"
 
@@ -119,6 +124,69 @@ Bytes ContainerWithNulSerial() {
     return file;
 }
 
+// Overwrites the first occurrence of pattern in data, from its byte skip on.
+Bytes Replaced(Bytes data, const Bytes& pattern, std::size_t skip, const Bytes& with) {
+    const auto at = std::search(data.begin(), data.end(), pattern.begin(), pattern.end());
+    EXPECT_NE(at, data.end());
+    if (at != data.end()) std::copy(with.begin(), with.end(), at + static_cast<std::ptrdiff_t>(skip));
+    return data;
+}
+
+// A first-generation download whose first calibration record's old odometer,
+// or the first card insertion's odometer, reads 10,000,000 km.
+Bytes VuWithOdometerAboveRange(bool calibration) {
+    const Bytes download = VuSynth(TestPki::Builtin(), VuOptions()).Download(false);
+    // Authorised speed 90 km/h, old odometer 0 km, new 5 km.
+    if (calibration) return Replaced(download, {90, 0, 0, 0, 0, 0, 5}, 1, {0x98, 0x96, 0x80});
+    // Insertion odometer 100010 km, slot, withdrawal time, odometer 100090 km.
+    Bytes pattern{0x01, 0x86, 0xAA, 0x00};
+    const auto at = std::search(download.begin(), download.end(), pattern.begin(), pattern.end());
+    return Replaced(download, Bytes(at, at + 11), 0, {0x98, 0x96, 0x80});
+}
+
+// A second-generation download (version 2) whose first record of the type
+// holds the bytes at each field path.
+using Edits = std::vector<std::pair<std::string, Bytes>>;
+Bytes Vu2With(std::uint8_t trep, std::uint8_t type, const Edits& edits) {
+    const auto data = std::make_shared<const Bytes>(Vu2Synth(EccTestPki::Builtin(), VuOptions(), 2).Download());
+    const auto download = VYTachoData::Gen2::VuDownload::Decode(data);
+    const auto& array = *download.Find(trep)->Find(type);
+    Bytes out = *data;
+    for (const auto& [path, bytes] : edits) {
+        const std::size_t at = array.Offset() + 5 + VYTachoData::records::Locate(*array.Decl(), path).offset;
+        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return out;
+}
+
+// The first record of the first record array of the type.
+const Json& FirstRecord(const Json& doc, const std::string& type) {
+    for (const Json& b : doc["VuDownload"]["Blocks"])
+        for (const Json& a : b["RecordArrays"])
+            if (a["recordType"]["Text"] == type) return a["records"][0];
+    static const Json none;
+    ADD_FAILURE() << type;
+    return none;
+}
+
+// A field error: the reason and the field's bytes (at least their start) in
+// place of the value, counted.
+void ExpectFieldError(const Json& doc, const Json& field, const std::string& raw, const std::string& reason) {
+    EXPECT_EQ(field.value("Raw", "").substr(0, raw.size()), raw) << field;
+    EXPECT_NE(field.value("Invalid", "").find(reason), std::string::npos) << field;
+    EXPECT_GE(doc.value("FieldErrors", 0), 1);
+    EXPECT_FALSE(doc["Validation"].empty());
+}
+
+// The ring offset of the n-th day record (0: the oldest) of EF Driver_Activity_Data.
+std::size_t DayRecordAt(const Bytes& data, int n) {
+    std::size_t at = static_cast<std::size_t>(data[0] << 8 | data[1]);
+    for (int i = 0; i < n; ++i) at += static_cast<std::size_t>(data[4 + at + 2] << 8 | data[4 + at + 3]);
+    return 4 + at;
+}
+
+const Json& Days(const Json& doc) { return Driver(doc)["CardDriverActivity"]["CardActivityDailyRecords"]; }
+
 std::vector<Case> Cases() {
     const std::uint32_t expiry = VuOptions().firstDay + 1826 * kDay - 1;  // as written by tachosynth
     return {
@@ -189,7 +257,7 @@ std::vector<Case> Cases() {
          FileOf([] {
              return Card([](std::uint16_t fid, Bytes& d) {
                  if (fid == Fid::Places)
-                     for (std::size_t at = 1 + 6; at < d.size(); at += 10) d[at] = 0x0E;
+                     for (std::size_t at = 1 + 5; at + 1 < d.size(); at += 10) Put(d, at, {0x0F, 0x0E});  // Spain, Madrid
                  if (fid == Fid::Icc) d[8] = 0x22;
              });
          }),
@@ -199,6 +267,20 @@ std::vector<Case> Cases() {
              EXPECT_EQ(Driver(doc)["CardPlaceDailyWorkPeriod"]["PlaceRecords"][0]["DailyWorkPeriodRegion"]["Text"], "Madrid");
              EXPECT_EQ(Driver(doc)["CardIccIdentification"]["CardExtendedSerialNumber"]["ManufacturerCode"]["Text"],
                        "RUE Cryptotech");
+         }},
+        {"SpanishRegionNamesOnlyForSpain",
+         FileOf([] {
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::Places)
+                     for (std::size_t at = 1 + 5; at + 1 < d.size(); at += 10) Put(d, at, {0x0D, 0x0E});  // Germany, 0Eh
+             });
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& place = Driver(doc)["CardPlaceDailyWorkPeriod"]["PlaceRecords"][0];
+             EXPECT_EQ(place["DailyWorkPeriodRegion"]["Value"], 14);
+             EXPECT_EQ(place["DailyWorkPeriodRegion"]["Text"], "<unknown>");
          }},
         {"NoCardNumberIsEmpty",
          FileOf([] {
@@ -262,6 +344,146 @@ std::vector<Case> Cases() {
              });
              EXPECT_EQ(invalid, 1);
              EXPECT_TRUE(std::any_of(vehicles.begin(), vehicles.end(), [](const Json& v) { return v["VuDataBlockCounter"].is_number(); }));
+         }},
+        // Values the data dictionary does not allow are field errors; the rest of the file is shown.
+        {"CardOdometerAboveRangeIsAFieldError",
+         FileOf([] {
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::VehiclesUsed) Put(d, 2, {0x98, 0x96, 0x80});  // first record's odometer begin
+             });
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& vehicles = Driver(doc)["CardVehiclesUsed"]["CardVehicleRecords"];
+             ExpectFieldError(doc, vehicles[0]["VehicleOdometerBegin"], "989680", "10000000 outside 0..9999999 km");
+             EXPECT_TRUE(vehicles[0]["VehicleOdometerEnd"].is_number());
+             EXPECT_FALSE(Days(doc).empty());
+         }},
+        {"VuCalibrationOdometerAboveRangeIsAFieldError", FileOf([] { return VuWithOdometerAboveRange(true); }), true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& calibrations = doc["Vu"]["TechnicalData"]["VuCalibrationData"];
+             ASSERT_EQ(calibrations.size(), 2u);
+             ExpectFieldError(doc, calibrations[0]["OldOdometerValue"], "989680", "outside 0..9999999 km");
+             EXPECT_EQ(calibrations[0]["NewOdometerValue"], 5);
+         }},
+        {"VuInsertionOdometerAboveRangeIsAFieldError", FileOf([] { return VuWithOdometerAboveRange(false); }), true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& insertion = doc["Vu"]["Activities"][0]["VuCardIWData"][0];
+             ExpectFieldError(doc, insertion["VehicleOdometerValueAtInsertion"], "989680", "outside 0..9999999 km");
+             EXPECT_EQ(insertion["VehicleOdometerValueAtWithdrawal"], 100090);
+         }},
+        {"Vu2OdometerAboveRangeIsAFieldError",
+         FileOf([] { return Vu2With(0x32, VYTachoData::Gen2::kVuCardIWRecord, {{"vehicleOdometerValueAtInsertion", {0xFF, 0xFF, 0xFE}}}); }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& insertion = FirstRecord(doc, "VuCardIWRecord");
+             ExpectFieldError(doc, insertion["vehicleOdometerValueAtInsertion"], "FFFFFE", "16777214 outside 0..9999999 km");
+             EXPECT_TRUE(insertion["vehicleOdometerValueAtWithdrawal"].is_number());
+         }},
+        {"Vu2GnssAccuracyOutOfRangeIsAFieldError",
+         FileOf([] { return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.gnssAccuracy", {0}}}); }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             ExpectFieldError(doc, FirstRecord(doc, "VuGNSSADRecordV2")["gnssPlaceAuthRecord"]["gnssAccuracy"], "00",
+                              "0 outside 1..100");
+         }},
+        // A damaged stretch of the activity buffer loses only the days it covers.
+        {"DamagedActivityBufferKeepsTheOtherDays",
+         FileOf([] {
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::DriverActivityData) std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(DayRecordAt(d, 2)), 6, 0xFF);
+             });
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& days = Days(doc);
+             ASSERT_GT(days.size(), 4u);
+             EXPECT_EQ(days[1]["ActivityRecordDate"]["Text"], "2024-01-02 00:00:00");
+             EXPECT_EQ(days[2]["ActivityRecordDate"]["Text"], "2024-01-04 00:00:00");
+             const Json& damage = Driver(doc)["CardDriverActivity"]["DamagedDayRecords"];
+             ExpectFieldError(doc, damage, "FFFFFFFFFFFF", "days after 2024-01-02 and before 2024-01-04 are lost");
+         }},
+        {"NewestDayRecordDamaged",
+         FileOf([] {
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::DriverActivityData)
+                     std::fill_n(d.begin() + 4 + (d[2] << 8 | d[3]), 4, 0xFF);  // the header the newest pointer names
+             });
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             EXPECT_GT(Days(doc).size(), 2u);
+             EXPECT_EQ(Days(doc)[0]["ActivityRecordDate"]["Text"], "2024-01-01 00:00:00");
+             EXPECT_NE(Driver(doc)["CardDriverActivity"]["DamagedDayRecords"].value("Invalid", "").find("are lost"),
+                       std::string::npos);
+         }},
+        // Coordinates in degrees beside their stored value; "not available" markers are null.
+        {"Vu2CoordinatesInDegrees",
+         FileOf([] {
+             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.geoCoordinates", {0x00, 0xC8, 0xE3, 0xFF, 0xFB, 0x2E}}});  // 51427, -1234
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& at = FirstRecord(doc, "VuGNSSADRecordV2")["gnssPlaceAuthRecord"]["geoCoordinates"];
+             EXPECT_EQ(at["latitude"]["Value"], 51427);
+             EXPECT_DOUBLE_EQ(at["latitude"]["Degrees"].get<double>(), 51.71167);
+             EXPECT_EQ(at["longitude"]["Value"], -1234);
+             EXPECT_DOUBLE_EQ(at["longitude"]["Degrees"].get<double>(), -1.39);
+             EXPECT_FALSE(doc.contains("FieldErrors"));
+         }},
+        {"Vu2CoordinatesAsText",
+         FileOf([] {
+             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.geoCoordinates", {0xFF, 0x37, 0x1D, 0x00, 0xC8, 0xE3}}});  // -51427, 51427
+         }),
+         false, 1,
+         [](const ToolResult& r) {
+             EXPECT_NE(r.out.find("latitude: 51.7117\u00B0 S (-51427)\n"), std::string::npos) << r.out;
+             EXPECT_NE(r.out.find("longitude: 51.7117\u00B0 E (51427)\n"), std::string::npos);
+         }},
+        {"Vu2UnknownPositionAndAbsentValuesAreNull",
+         FileOf([] {
+             return Vu2With(0x32, VYTachoData::Gen2::kVuGNSSADRecord, {{"gnssPlaceAuthRecord.geoCoordinates", {0x7F, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF}}});
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& at = FirstRecord(doc, "VuGNSSADRecordV2")["gnssPlaceAuthRecord"]["geoCoordinates"];
+             EXPECT_TRUE(at["latitude"].is_null());
+             EXPECT_TRUE(at["longitude"].is_null());
+         }},
+        {"Vu2TimeAndOdometerNotAvailable",
+         FileOf([] {
+             return Vu2With(0x32, VYTachoData::Gen2::kVuCardIWRecord,
+                            {{"cardWithdrawalTime", {0xFF, 0xFF, 0xFF, 0xFF}}, {"vehicleOdometerValueAtWithdrawal", {0xFF, 0xFF, 0xFF}}});
+         }),
+         true, 1,  // the changed block's signature no longer verifies
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& insertion = FirstRecord(doc, "VuCardIWRecord");
+             EXPECT_TRUE(insertion["cardWithdrawalTime"].is_null());
+             EXPECT_TRUE(insertion["vehicleOdometerValueAtWithdrawal"].is_null());
+             EXPECT_FALSE(doc.contains("FieldErrors"));
+         }},
+        {"CardTimeNotAvailableIsNull",
+         FileOf([] {
+             return Card([](std::uint16_t fid, Bytes& d) {
+                 if (fid == Fid::EventsData) Put(d, 1 + 4, {0xFF, 0xFF, 0xFF, 0xFF});  // first event's end time
+             });
+         }),
+         true, 1,
+         [](const ToolResult& r) {
+             const Json doc = Json::parse(r.out);
+             const Json& events = Driver(doc)["CardEventData"]["CardEventRecords"];
+             EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Json& e) { return e["EventEndTime"].is_null(); }));
+             EXPECT_FALSE(doc.contains("FieldErrors"));
          }},
         {"ContainerSerialOfNulsIsEmpty", FileOf(ContainerWithNulSerial), true, 0,
          [](const ToolResult& r) { EXPECT_EQ(Json::parse(r.out)["VYInfo"]["Serial"], ""); }},
