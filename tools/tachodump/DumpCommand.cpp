@@ -187,7 +187,7 @@ Outcome DumpVuFile(const Options& o, const Sink& sink, const Bytes& data) {
 // not checked.
 void PutManufacturerBlocks(DumpContext& c, const Gen2::VuDownload& download) {
     if (download.ManufacturerBlocks().empty()) return;
-    RecordTreeWriter records(c.out);
+    RecordTreeWriter records(c);
     c.out.BeginList("ManufacturerBlocks");
     for (const Gen2::ManufacturerBlock& block : download.ManufacturerBlocks()) {
         c.out.Begin("");
