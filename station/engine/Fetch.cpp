@@ -1,6 +1,7 @@
 // Fetching the chosen TREPs into TREP files, each in a session of its own.
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "Engine.h"
@@ -124,11 +125,12 @@ int Engine::VeyraApplication(std::uint32_t flags) {
                     stop = true;
                     break;
                 }
-                if (const int fetched = VeyraGetTrap(trep, bit == kActivities ? trep2Val_ : 0); fetched != 0) {
+                const std::size_t refusedBefore = refusals_.size();
+                if (VeyraGetTrap(trep, bit == kActivities ? trep2Val_ : 0) != 0) {
                     standardResult_ |= static_cast<int>(bit);
                     // A block the VU refused says nothing about the others;
                     // a line that failed does.
-                    if (fetched != kTrepNegative) {
+                    if (refusals_.size() == refusedBefore) {
                         stop = true;
                         break;
                     }
@@ -181,6 +183,7 @@ int Engine::VeyraGetTrap(int trep, int days) {
         return 0;
     }
     int result = -1;
+    std::optional<std::uint8_t> refusedWith;
     for (int attempt = 0; attempt < 3 && !Stopping(); ++attempt) {
         trepFile_ = std::fopen(path.c_str(), "wb");
         if (!trepFile_) {
@@ -200,15 +203,16 @@ int Engine::VeyraGetTrap(int trep, int days) {
             return -1000;
         }
         log_.Log("%s(): error=%d\r\n", "VeyraGetTrap", result);
-        // The VU said no to this block: asking again gets the same answer.
-        if (result == kTrepNegative) {
-            refusals_.push_back({trep, lastNegative_});
-            log_.Log("%s(): TREP%d refused with %02X\r\n", "VeyraGetTrap", trep, lastNegative_);
-            break;
-        }
+        if (result == kTrepNegative) refusedWith = lastNegative_;
         WaitLogged("VeyraGetTrap", 645, 1000);
     }
     log_.Log("%s(): error downloading TREP%d\r\n", "VeyraGetTrap", trep);
+    // A block the VU said no to is named with its code; the caller goes on
+    // with the other blocks.
+    if (refusedWith) {
+        refusals_.push_back({trep, *refusedWith});
+        log_.Log("%s(): TREP%d refused with %02X\r\n", "VeyraGetTrap", trep, *refusedWith);
+    }
     return result;
 }
 

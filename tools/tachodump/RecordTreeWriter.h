@@ -1,7 +1,9 @@
 #pragma once
 // Hands the library's record visitor to a TreeWriter, so that decoded
 // records of any declared type come out as text or JSON.
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "CertificateFields.h"
 #include "DumpValues.h"
@@ -33,9 +35,13 @@ public:
         PutInvalid(c_, name, raw, VYTachoData::TachoError(VYTachoData::kInvalidPropertyValue, std::string(reason)));
     }
     void Coordinate(std::string_view name, std::int64_t value, double degrees, std::string_view text) override {
-        char number[24];
-        std::snprintf(number, sizeof number, "%.5f", degrees);
-        out_.Coordinate(name, value, number, text);
+        // Five decimals (about a metre), written as the shortest text that
+        // reads back to that number, as JSON libraries write it.
+        char number[32];
+        const auto end = std::to_chars(number, number + sizeof number, std::round(degrees * 1e5) / 1e5).ptr;
+        std::string written(number, end);
+        if (written.find_first_of(".e") == std::string::npos) written += ".0";
+        out_.Coordinate(name, value, written, text);
     }
 
 private:

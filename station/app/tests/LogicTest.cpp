@@ -103,7 +103,9 @@ void LogicTest::portFilter() {
     QFETCH(QStringList, found);
     std::string spec;
     for (const auto& f : found) spec += f.toStdString() + ";";
+    // The ports the system found: the adapter filter applies to them alone.
     auto ports = ParseExtraPorts(spec);
+    for (auto& port : ports) port.added = false;
     SortPorts(ports);
     QStringList list;
     for (const auto& p : FilterPorts(ports)) list << QString::fromStdString(p);
@@ -117,10 +119,13 @@ void LogicTest::portNames() {
     QCOMPARE(PortNumber("COM12"), 12);
     QCOMPARE(PortNumber("/dev/pts/7"), 7);
     QCOMPARE(PortNumber("ttyX"), 0);
-    const auto extra = ParseExtraPorts("/dev/pts/3=USB Serial Port;bad;=x;/dev/pts/4=Other");
-    QCOMPARE(extra.size(), std::size_t{2});
+    // An entry without a description is a port too; one without a path is not.
+    const auto extra = ParseExtraPorts("/dev/pts/3=USB Serial Port;/dev/pts/5;=x;/dev/pts/4=Other");
+    QCOMPARE(extra.size(), std::size_t{3});
     QCOMPARE(extra[0].portName, std::string("/dev/pts/3"));
-    QCOMPARE(extra[1].description, std::string("Other"));
+    QCOMPARE(extra[1].portName, std::string("/dev/pts/5"));
+    QCOMPARE(extra[2].description, std::string("Other"));
+    for (const auto& port : extra) QVERIFY(port.added);
 }
 
 void LogicTest::folderWriteTest() {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, EngineNegative,
                          ::testing::Values(NegativeCase{11, 0x31, 0, "Tech. Daten vollstaendig"},
                                            NegativeCase{11, 0xFA, 0, "buf[6] chk error: -3"},
                                            NegativeCase{6, 0x31, -1, "Tech. Daten vollstaendig"},
-                                           NegativeCase{5, 0x22, -1, "buf[6] chk error: -4"}));
+                                           NegativeCase{5, 0x22, -4, "TREP5 refused with 22"}));
 
 TEST(EngineLine, SessionAtHigherRateVerifiesAndSwitches) {
     SimulatedVu vu(TestVu{}.Build());
