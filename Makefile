@@ -17,7 +17,7 @@ $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
 
 # The programs scripts/demo runs, and nothing else (no tests, no benchmarks).
-DEMO_TARGETS := CorvaneStation vu-simulator tachosynth_cli tachodump corvane-cardreader card-simulator
+DEMO_TARGETS := CorvaneStation vu-simulator tachosynth_cli tachodump corvane-cardreader card-simulator corvane-archive
 
 demo: deps $(REL_DIR)/build.ninja
 	cmake --build $(REL_DIR) -j $(JOBS) --target $(DEMO_TARGETS)

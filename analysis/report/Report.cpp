@@ -7,7 +7,7 @@
 namespace corvane::analysis {
 
 Report BuildReport(std::vector<DriverTimeline> timelines, const LocalZone& zone, const ReportOptions& options) {
-    Report report{zone.Name(), options.language, {}, options.companyName, options.companyAddress, options.workingTime};
+    Report report{zone.Name(), options.language, {}, options.companyName, options.companyAddress, options.workingTime, {}};
     for (DriverTimeline& t : timelines) {
         DriverReport d{std::move(t), {}, {}, {}};
         d.days = SummariseDays(d.timeline, zone, options.from, options.to);

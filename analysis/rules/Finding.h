@@ -65,7 +65,7 @@ struct WeekTotal {
     Time driving = 0;
     Time fortnight = 0;  // driving of this week and the one before
     Time work = 0, availability = 0;
-    std::vector<WeeklyRest> rests;  // the weekly rests counted in this week
+    std::vector<WeeklyRest> rests = {};  // the weekly rests counted in this week
     Time compensationOwed = 0;      // for a reduced weekly rest counted in this week
     Time compensationDeadline = 0;  // end of the third week following
     Time compensatedAt = 0;         // where it was paid; 0 if not (yet)

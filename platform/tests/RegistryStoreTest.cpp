@@ -169,10 +169,12 @@ TEST(RegistryStore, SettingsFilesAsUsersMakeThem) {
 
     // A FIFO or a device is refused at once instead of blocking the reader.
     ASSERT_EQ(::mkfifo((dir / "fifo.reg").c_str(), 0600), 0);
-    for (const std::filesystem::path special : {dir / "fifo.reg", std::filesystem::path("/dev/zero")}) {
+    for (const std::filesystem::path& special : {dir / "fifo.reg", std::filesystem::path("/dev/zero")}) {
         ::testing::internal::CaptureStderr();
         EXPECT_THROW(RegistryStore(special).Get(kCorvane, "LogFile"), RegistryError) << special;
-        if (special.parent_path() == dir.Path()) EXPECT_THROW(RegistryStore(special).SetDword(kCorvane, "DWTage", 1), RegistryError);
+        if (special.parent_path() == dir.Path()) {
+            EXPECT_THROW(RegistryStore(special).SetDword(kCorvane, "DWTage", 1), RegistryError);
+        }
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(special.string() + ": is not a regular file"), std::string::npos) << err;
     }
@@ -259,7 +261,9 @@ TEST(RegistryStore, SymbolicLinksAreWrittenThrough) {
         EXPECT_TRUE(std::filesystem::is_symlink(base / "settings/registry.reg"));
         EXPECT_EQ(RegistryStore(target).GetString(kCorvane, "LogFile"), "/var/log/x");
         EXPECT_EQ(store.GetString(kCorvane, "LogFile"), "/var/log/x");
-        if (c.targetExists) EXPECT_EQ(RegistryStore(target).GetString("HKEY_LOCAL_MACHINE", "x"), "1");
+        if (c.targetExists) {
+            EXPECT_EQ(RegistryStore(target).GetString("HKEY_LOCAL_MACHINE", "x"), "1");
+        }
         EXPECT_EQ(Names(base / "real"), (std::vector<std::string>{"settings.reg", "settings.reg.lock"}));
     }
 }

@@ -17,7 +17,7 @@ std::string CWLog::Stamp(std::chrono::system_clock::time_point when) {
     if (millis < 0) millis += 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
-    char out[40];
+    char out[80];  // room for any year the clock can give
     std::snprintf(out, sizeof out, "[%04i.%02i.%02i_%02i.%02i.%02i.%03i] ", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
     return out;

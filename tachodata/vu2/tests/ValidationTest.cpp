@@ -46,7 +46,9 @@ TEST_P(ValidationTest, AFlippedByteInvalidatesExactlyItsBlock) {
             const auto lines = ValidationOf(changed);
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 EXPECT_EQ(lines[i].result.valid, i != target) << "byte " << at << ", block " << i;
-                if (i == target) EXPECT_EQ(lines[i].result.failed, "signature");
+                if (i == target) {
+                    EXPECT_EQ(lines[i].result.failed, "signature");
+                }
             }
         }
     }
