@@ -56,7 +56,7 @@ double UtcNow() {
 // "+01:00" for the local time `local` of the UTC time `utc`.
 std::string Offset(double local, double utc) {
     const long minutes = std::lround((local - utc) * 1440.0);
-    char text[16];
+    char text[48];  // room for any long, though offsets have two digits
     std::snprintf(text, sizeof text, "%c%02ld:%02ld", minutes < 0 ? '-' : '+', std::labs(minutes) / 60,
                   std::labs(minutes) % 60);
     return text;

@@ -372,7 +372,7 @@ void CardRunTest::cardNamesPerCardType() {
     const auto files = r.Files(r.out);
     QCOMPARE(files.size(), std::size_t{1});
     // prefix, then the date: yyyy-mm-dd_hh-mm-ss.dlc
-    QVERIFY2(files[0].rfind(prefix.toStdString(), 0) == 0 && files[0].size() == prefix.size() + 23, files[0].c_str());
+    QVERIFY2(files[0].rfind(prefix.toStdString(), 0) == 0 && files[0].size() == static_cast<std::size_t>(prefix.size()) + 23, files[0].c_str());
     // The result panel names the card and the folder; the test PKI is not
     // the installation's, so the signatures cannot count as valid.
     QVERIFY2(r.result.contains("Karte") && r.result.contains(QString::fromStdString(r.out.string())), qPrintable(r.result));

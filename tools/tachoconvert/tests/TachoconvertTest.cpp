@@ -133,7 +133,9 @@ TEST_F(Tachoconvert, OutputIsWholeOrUntouched) {
         EXPECT_EQ(files, 1u) << c.name << ": a temporary file was left";
         struct stat info {};
         stat(out.c_str(), &info);
-        if (c.replaced) EXPECT_EQ(info.st_mode & 0777, 0666u & ~[] { const mode_t m = umask(0); umask(m); return m; }());
+        if (c.replaced) {
+            EXPECT_EQ(info.st_mode & 0777, 0666u & ~[] { const mode_t m = umask(0); umask(m); return m; }());
+        }
     }
 }
 

@@ -136,7 +136,9 @@ void ExpectCsvDays(const std::string& csvText, const std::map<std::string, DaySu
         EXPECT_EQ(std::stoi(f[5]), s[1]) << line;  // availability
         EXPECT_EQ(std::stoi(f[6]), s[0]) << line;  // rest
         EXPECT_EQ(std::stoi(f[7]), s[4]) << line;  // unknown
-        if (withDistance) EXPECT_EQ(std::stoi(f[8]), s[5]) << line;
+        if (withDistance) {
+            EXPECT_EQ(std::stoi(f[8]), s[5]) << line;
+        }
         ++n;
     }
     EXPECT_EQ(n, expectedRows);
