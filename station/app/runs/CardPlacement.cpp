@@ -1,9 +1,9 @@
 #include "runs/CardPlacement.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/NoReplace.h"
@@ -45,30 +45,18 @@ int PlaceCardFiles(std::string_view container, const std::optional<std::string>&
             return err;
         }
     }
-    const auto cleanUp = [&](int err) {
+    // The download file first, then the container: both take one number, or neither moves.
+    std::vector<platform::NamedMove> moves;
+    if (download) moves.push_back({downloadTmp, wanted.download});
+    moves.push_back({containerTmp, wanted.container});
+    std::vector<fs::path> names;
+    if (const int err = platform::MoveAllToFreeNames(moves, names)) {
         ::unlink(containerTmp.c_str());
         if (download) ::unlink(downloadTmp.c_str());
         return err;
-    };
-    constexpr int kMostCopies = 9999;
-    for (int n = 1; n <= kMostCopies; ++n) {
-        const CardFiles candidate{platform::NumberedName(wanted.container, n),
-                                  download ? platform::NumberedName(wanted.download, n) : fs::path()};
-        if (download && platform::RenameNoReplace(downloadTmp, candidate.download) != 0) {
-            if (errno == EEXIST) continue;
-            return cleanUp(errno);
-        }
-        if (platform::RenameNoReplace(containerTmp, candidate.container) != 0) {
-            const int err = errno;
-            // The download file goes back to its temporary name: both or neither.
-            if (download) ::rename(candidate.download.c_str(), downloadTmp.c_str());
-            if (err == EEXIST) continue;
-            return cleanUp(err);
-        }
-        placed = candidate;
-        return 0;
     }
-    return cleanUp(EEXIST);
+    placed = CardFiles{names.back(), download ? names.front() : fs::path()};
+    return 0;
 }
 
 }  // namespace corvane::app
